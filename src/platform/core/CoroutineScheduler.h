@@ -1,0 +1,50 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/Coroutine.h"
+#include "platform/core/Ref.h"
+
+namespace bf {
+
+class Component;
+class Engine;
+
+// Runs the timed sequences of one engine. Each sequence belongs to a component and
+// dies with it; the scheduler only ever touches frames it owns.
+class CoroutineScheduler {
+public:
+    // Moments of the frame at which waiting sequences are checked.
+    enum class Phase { AfterFixedStep, AfterUpdate, EndOfFrame };
+
+    explicit CoroutineScheduler(Engine& engine) : engine_(engine) {}
+    ~CoroutineScheduler();
+    CoroutineScheduler(const CoroutineScheduler&) = delete;
+    CoroutineScheduler& operator=(const CoroutineScheduler&) = delete;
+
+    // Takes the sequence and runs it at once up to its first wait.
+    CoroutineHandle Start(Component& owner, Coroutine sequence);
+    void Stop(CoroutineHandle handle);
+    void StopAll(const Component& owner);
+    void Resume(Phase phase);
+    bool IsRunning(CoroutineHandle handle) const;
+    size_t Count() const;
+
+private:
+    struct Task {
+        uint32_t id;
+        Ref<Component> owner;
+        Coroutine::Handle root;
+        bool stopped = false;
+    };
+    bool Ready(const Wait& wait, Phase phase) const;
+    void Step(Task& task);
+    void Collect();
+
+    Engine& engine_;
+    std::vector<Task> tasks_;
+    uint32_t nextId_ = 1;
+    uint32_t running_ = 0; // id of the sequence being resumed, 0 outside
+};
+
+} // namespace bf

@@ -1,0 +1,61 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "platform/core/Subsystem.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace bf {
+
+// The persistent key-value profile: string keys mapping to an int, a float or a string,
+// the three kinds kept apart (the same key may hold one value of each kind). Absent
+// keys read as 0, 0.0 and "". Reads are served from memory; every write is committed
+// to SQLite (WAL) before it returns, so a killed process loses nothing it wrote.
+class KeyValueStore : public Subsystem {
+public:
+    // In memory only: for tests, and the fallback when no file can be opened.
+    KeyValueStore();
+    // Opens or creates the SQLite file at `path` (its folder is created). A file that is
+    // not a valid store is renamed aside and a fresh one started; the log says where.
+    explicit KeyValueStore(const std::string& path);
+    ~KeyValueStore() override;
+
+    int GetInt(std::string_view key) const;
+    float GetFloat(std::string_view key) const;
+    std::string GetString(std::string_view key) const;
+    void SetInt(std::string_view key, int value);
+    void SetFloat(std::string_view key, float value);
+    void SetString(std::string_view key, std::string_view value);
+    bool HasInt(std::string_view key) const;
+    bool HasFloat(std::string_view key) const;
+    bool HasString(std::string_view key) const;
+
+    bool persistent() const { return db_ != nullptr; }
+    const std::string& path() const { return path_; }
+    // Where the profile lives by default: $BOXFIRE_PROFILE, else
+    // $XDG_DATA_HOME/boxfire/profile.db, else ~/.local/share/boxfire/profile.db.
+    static std::string DefaultPath();
+
+    void OnShutdown() override { Close(); }
+    void Close();
+
+private:
+    enum Kind : int { IntKind = 0, FloatKind = 1, StringKind = 2 };
+    bool Open();
+    bool Load();
+    void MoveAside(const char* reason);
+    void Write(Kind kind, std::string_view key, const void* value);
+
+    std::string path_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    std::unordered_map<std::string, int> ints_;
+    std::unordered_map<std::string, float> floats_;
+    std::unordered_map<std::string, std::string> strings_;
+};
+
+} // namespace bf
