@@ -33,8 +33,11 @@ enum class AnimatorParameterType { Float, Int, Bool, Trigger };
 // Equals/NotEqual test integers only, since exact float equality is a trap.
 enum class AnimatorConditionMode { If, IfNot, Greater, Less, Equals, NotEqual };
 
+// The structs below are written with designated initializers; members without a
+// default carry `{}` so that GCC 12 does not warn about the ones left out.
+
 struct AnimatorParameter {
-    std::string name;
+    std::string name{};
     uint32_t hash = 0;
     AnimatorParameterType type = AnimatorParameterType::Float;
     float defaultFloat = 0;
@@ -43,14 +46,14 @@ struct AnimatorParameter {
 };
 
 struct AnimatorCondition {
-    std::string parameter;
+    std::string parameter{};
     AnimatorConditionMode mode = AnimatorConditionMode::If;
     float threshold = 0;   // integers compare with the threshold rounded
     int index = -1;        // the parameter's index; filled by AddTransition
 };
 
 struct AnimatorTransition {
-    std::vector<AnimatorCondition> conditions; // all must hold
+    std::vector<AnimatorCondition> conditions{}; // all must hold
     bool hasExitTime = false;
     // Normalised time of the source state from which the transition may fire. On a
     // looping state below 1 it is tested once per cycle, as the time crosses it.
@@ -64,22 +67,22 @@ struct AnimatorTransition {
 };
 
 struct AnimatorState {
-    std::string name;
+    std::string name{};
     float length = 1;      // seconds of one cycle at speed 1
     bool loop = false;
     float speed = 1;
-    std::string speedParameter; // a float parameter multiplying `speed`, or empty
+    std::string speedParameter{}; // a float parameter multiplying `speed`, or empty
     uint32_t hash = 0;          // filled by AddState
     int speedParameterIndex = -1;
-    std::vector<AnimatorTransition> transitions; // tested in the order they were added
+    std::vector<AnimatorTransition> transitions{}; // tested in the order they were added
 };
 
 struct AnimatorLayer {
-    std::string name;
+    std::string name{};
     float defaultWeight = 1;
     int defaultState = 0;  // the first state added, unless SetDefaultState says otherwise
-    std::vector<AnimatorState> states;
-    std::vector<AnimatorTransition> anyStateTransitions; // tested before the state's own
+    std::vector<AnimatorState> states{};
+    std::vector<AnimatorTransition> anyStateTransitions{}; // tested before the state's own
 };
 
 class AnimatorController {
