@@ -127,25 +127,27 @@ int AnimatorController::AddState(int layer, AnimatorState state) {
     return static_cast<int>(l.states.size()) - 1;
 }
 
+bool AnimatorController::ValidState(int layer, int state, const char* what) const {
+    if (!ValidLayer(layer, what))
+        return false;
+    if (state >= 0 && state < static_cast<int>(layers_[layer].states.size()))
+        return true;
+    spdlog::error("AnimatorController: {} names state {} of layer '{}', which has {} states",
+                  what, state, layers_[layer].name, layers_[layer].states.size());
+    return false;
+}
+
 bool AnimatorController::SetDefaultState(int layer, int state) {
-    if (!ValidLayer(layer, "SetDefaultState"))
+    if (!ValidState(layer, state, "SetDefaultState"))
         return false;
-    if (state < 0 || state >= static_cast<int>(layers_[layer].states.size())) {
-        spdlog::error("AnimatorController: SetDefaultState: layer '{}' has no state {}",
-                      layers_[layer].name, state);
-        return false;
-    }
     layers_[layer].defaultState = state;
     return true;
 }
 
 bool AnimatorController::Prepare(int layer, int to, AnimatorTransition& transition) const {
-    const AnimatorLayer& l = layers_[layer];
-    if (to < 0 || to >= static_cast<int>(l.states.size())) {
-        spdlog::error("AnimatorController: a transition of layer '{}' leads to state {}, which does not "
-                      "exist", l.name, to);
+    if (!ValidState(layer, to, "a transition's destination"))
         return false;
-    }
+    const AnimatorLayer& l = layers_[layer];
     const std::string& dest = l.states[to].name;
     if (transition.conditions.empty() && !transition.hasExitTime) {
         spdlog::error("AnimatorController: the transition to '{}' on layer '{}' has neither conditions "
@@ -181,21 +183,14 @@ bool AnimatorController::Prepare(int layer, int to, AnimatorTransition& transiti
 }
 
 bool AnimatorController::AddTransition(int layer, int from, int to, AnimatorTransition transition) {
-    if (!ValidLayer(layer, "AddTransition"))
-        return false;
-    if (from < 0 || from >= static_cast<int>(layers_[layer].states.size())) {
-        spdlog::error("AnimatorController: AddTransition: layer '{}' has no state {}",
-                      layers_[layer].name, from);
-        return false;
-    }
-    if (!Prepare(layer, to, transition))
+    if (!ValidState(layer, from, "AddTransition") || !Prepare(layer, to, transition))
         return false;
     layers_[layer].states[from].transitions.push_back(std::move(transition));
     return true;
 }
 
 bool AnimatorController::AddAnyStateTransition(int layer, int to, AnimatorTransition transition) {
-    if (!ValidLayer(layer, "AddAnyStateTransition") || !Prepare(layer, to, transition))
+    if (!Prepare(layer, to, transition))
         return false;
     layers_[layer].anyStateTransitions.push_back(std::move(transition));
     return true;

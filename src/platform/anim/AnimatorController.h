@@ -121,6 +121,7 @@ private:
     int AddParameter(AnimatorParameter parameter);
     bool Prepare(int layer, int to, AnimatorTransition& transition) const;
     bool ValidLayer(int layer, const char* what) const;
+    bool ValidState(int layer, int state, const char* what) const;
 
     std::vector<AnimatorParameter> parameters_;
     std::vector<AnimatorLayer> layers_;

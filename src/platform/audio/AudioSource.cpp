@@ -34,12 +34,15 @@ void AudioSource::OnDisable() {
         system->RemoveSource(*this);
 }
 
+void AudioSource::WarnNoClip(const char* message) {
+    if (!warnedNoClip_)
+        spdlog::warn("AudioSource on '{}': {}", gameObject().name(), message);
+    warnedNoClip_ = true;
+}
+
 void AudioSource::Play() {
     if (!clip) {
-        if (!warnedNoClip_)
-            spdlog::warn("AudioSource on '{}': Play() without a clip does nothing; set `clip` first",
-                         gameObject().name());
-        warnedNoClip_ = true;
+        WarnNoClip("Play() without a clip does nothing; set `clip` first");
         return;
     }
     main_ = {clip, 0.0, 1.0f, -1.0f};
@@ -62,10 +65,7 @@ void AudioSource::UnPause() { paused_ = false; }
 
 void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> oneShot, float volumeScale) {
     if (!oneShot) {
-        if (!warnedNoClip_)
-            spdlog::warn("AudioSource on '{}': PlayOneShot(null) does nothing; pass a clip",
-                         gameObject().name());
-        warnedNoClip_ = true;
+        WarnNoClip("PlayOneShot(null) does nothing; pass a clip");
         return;
     }
     if (oneShots_.size() >= kMaxOneShots)

@@ -57,6 +57,7 @@ private:
         float gain = -1;       // applied at the end of the last mix; -1 before the first
     };
 
+    void WarnNoClip(const char* message); // once per source
     float Attenuation(const Vector3* listener) const;
     // False once a non-looping voice has passed its end.
     bool MixVoice(Voice& voice, std::span<float> out, float gain, bool looping) const;

@@ -43,21 +43,36 @@ std::shared_ptr<AnimatorController> FigureController() {
     return c;
 }
 
-class AnimatorFixture : public ::testing::Test {
+// A headless engine that animates, and a figure to animate.
+class AnimationTest : public ::testing::Test {
 protected:
-    AnimatorFixture() {
-        engine.AddSubsystem<AnimationSystem>(engine);
-        animator = engine.CreateGameObject("Figure")->AddComponent<Animator>();
-        animator->SetController(FigureController());
+    AnimationTest() { engine.AddSubsystem<AnimationSystem>(engine); }
+
+    Animator* Figure(std::shared_ptr<const AnimatorController> controller) {
+        auto* animator = engine.CreateGameObject("Figure")->AddComponent<Animator>();
+        animator->SetController(std::move(controller));
+        return animator;
     }
 
+    Engine engine;
+};
+
+// A controller of one layer starting in a looping "Idle", for each test to add to.
+class OneLayerTest : public AnimationTest {
+protected:
+    std::shared_ptr<AnimatorController> controller = std::make_shared<AnimatorController>();
+    int layer = controller->AddLayer("Base Layer");
+    int idle = controller->AddState(layer, {.name = "Idle", .length = 1, .loop = true});
+};
+
+class AnimatorFixture : public AnimationTest {
+protected:
     bool InState(int layer, const char* name) const {
         return animator->GetCurrentAnimatorStateInfo(layer).IsName(name);
     }
     float TimeOf(int layer) const { return animator->GetCurrentAnimatorStateInfo(layer).normalizedTime; }
 
-    Engine engine;
-    Animator* animator = nullptr;
+    Animator* animator = Figure(FigureController());
 };
 
 } // namespace
@@ -114,18 +129,12 @@ TEST_F(AnimatorFixture, ExitTimeTransitionFadesBackOutOfTheJump) {
     EXPECT_TRUE(InState(2, "Grounded"));
 }
 
-TEST(AnimatorExitTime, LoopingStateLeavesOnlyAsItsTimeCrossesTheExitPoint) {
-    Engine engine;
-    engine.AddSubsystem<AnimationSystem>(engine);
-    auto c = std::make_shared<AnimatorController>();
-    c->AddBool("Bored");
-    int layer = c->AddLayer("Base Layer");
-    int idle = c->AddState(layer, {.name = "Idle", .length = 1, .loop = true});
-    int fidget = c->AddState(layer, {.name = "Fidget", .length = 1});
-    c->AddTransition(layer, idle, fidget,
-                     {.conditions = {{"Bored", Mode::If}}, .hasExitTime = true, .exitTime = 0.5f});
-    Animator* animator = engine.CreateGameObject("Figure")->AddComponent<Animator>();
-    animator->SetController(c);
+TEST_F(OneLayerTest, LoopingStateLeavesOnlyAsItsTimeCrossesTheExitPoint) {
+    controller->AddBool("Bored");
+    int fidget = controller->AddState(layer, {.name = "Fidget", .length = 1});
+    controller->AddTransition(layer, idle, fidget,
+                              {.conditions = {{"Bored", Mode::If}}, .hasExitTime = true, .exitTime = 0.5f});
+    Animator* animator = Figure(controller);
 
     engine.StepSeconds(0.6f); // past this cycle's exit point while not bored
     animator->SetBool("Bored", true);
@@ -158,18 +167,12 @@ TEST_F(AnimatorFixture, ResetTriggerWithdrawsIt) {
     EXPECT_TRUE(InState(0, "Idle"));
 }
 
-TEST(AnimatorAnyState, CannotTransitionToSelfHoldsTheStateWhileTheBoolStaysTrue) {
-    Engine engine;
-    engine.AddSubsystem<AnimationSystem>(engine);
-    auto c = std::make_shared<AnimatorController>();
-    c->AddBool("Death_b");
-    int layer = c->AddLayer("Base Layer");
-    c->AddState(layer, {.name = "Idle", .length = 1, .loop = true});
-    int die = c->AddState(layer, {.name = "Die", .length = 1});
-    c->AddAnyStateTransition(layer, die, {.conditions = {{"Death_b", Mode::If}}, .duration = 0.1f,
-                                          .canTransitionToSelf = false});
-    Animator* animator = engine.CreateGameObject("Zombie")->AddComponent<Animator>();
-    animator->SetController(c);
+TEST_F(OneLayerTest, AnyStateThatCannotTransitionToSelfHoldsTheStateWhileTheBoolStaysTrue) {
+    controller->AddBool("Death_b");
+    int die = controller->AddState(layer, {.name = "Die", .length = 1});
+    controller->AddAnyStateTransition(layer, die, {.conditions = {{"Death_b", Mode::If}}, .duration = 0.1f,
+                                                   .canTransitionToSelf = false});
+    Animator* animator = Figure(controller);
 
     animator->SetBool("Death_b", true);
     engine.StepSeconds(0.6f);
