@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -255,4 +257,24 @@ TEST(AudioSystemSetup, SourceWithoutSystemSaysHowToAddOne) {
     std::string text = log.Text();
     EXPECT_NE(text.find("AddSubsystem<AudioSystem>"), std::string::npos) << text;
     EXPECT_EQ(text.find("AddSubsystem<AudioSystem>"), text.rfind("AddSubsystem<AudioSystem>"));
+}
+
+TEST(AudioDevice, MixRunsJustAheadOfTheDevice) {
+    // SDL's dummy driver consumes samples in real time like a sound card, on any machine.
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Engine engine(EngineOptions{.seed = 1, .headless = false});
+    AudioSystem& audio = engine.AddSubsystem<AudioSystem>(engine);
+    unsetenv("SDL_AUDIODRIVER");
+    ASSERT_TRUE(audio.hasDevice());
+    AudioSource* source = engine.CreateGameObject("Speaker")->AddComponent<AudioSource>();
+    source->clip = Level(0.5f, 10);
+    source->Play();
+
+    auto start = std::chrono::steady_clock::now();
+    engine.StepFrames(1);
+    EXPECT_GE(source->time(), 0.049f) << "the first frame fills the queue";
+    engine.StepFrames(20); // far faster than real time
+    float elapsed = std::chrono::duration<float>(std::chrono::steady_clock::now() - start).count();
+    // Never more ahead than the queue's depth plus what the device took meanwhile.
+    EXPECT_LE(source->time(), 0.05f + elapsed + 0.02f);
 }
