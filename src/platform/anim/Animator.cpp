@@ -369,6 +369,8 @@ void Animator::AdvanceLayer(int index, float dt) {
     auto step = [&](int state, float time) {
         const AnimatorState& s = def.states[state];
         float t = time + dt * StateSpeed(s) / s.length;
+        if (!std::isfinite(t))
+            return time; // a NaN speed parameter holds the state rather than corrupting it
         return s.loop ? t : std::max(t, 0.0f);
     };
 

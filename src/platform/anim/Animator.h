@@ -12,6 +12,7 @@
 // Names that the controller does not know (or of the wrong kind) log one warning per
 // animator and name, and change nothing.
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>

@@ -78,7 +78,7 @@ int AnimatorController::AddLayer(std::string name, float defaultWeight) {
     }
     AnimatorLayer layer;
     layer.name = std::move(name);
-    layer.defaultWeight = std::clamp(defaultWeight, 0.0f, 1.0f);
+    layer.defaultWeight = std::isnan(defaultWeight) ? 1.0f : std::clamp(defaultWeight, 0.0f, 1.0f);
     layers_.push_back(std::move(layer));
     return static_cast<int>(layers_.size()) - 1;
 }

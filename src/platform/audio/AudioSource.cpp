@@ -70,7 +70,7 @@ void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> oneShot, float vo
     }
     if (oneShots_.size() >= kMaxOneShots)
         oneShots_.erase(oneShots_.begin());
-    oneShots_.push_back({std::move(oneShot), 0.0, std::max(volumeScale, 0.0f), -1.0f});
+    oneShots_.push_back({std::move(oneShot), 0.0, volumeScale > 0 ? volumeScale : 0.0f, -1.0f});
 }
 
 float AudioSource::time() const {
@@ -90,7 +90,7 @@ float AudioSource::Attenuation(const Vector3* listener) const {
 bool AudioSource::MixVoice(Voice& voice, std::span<float> out, float gain, bool looping) const {
     std::span<const float> data = voice.clip->samples();
     const double length = static_cast<double>(data.size());
-    const double rate = std::clamp(pitch, 0.0f, 4.0f);
+    const double rate = pitch > 0 ? std::min(pitch, 4.0f) : 0.0f;
     if (data.empty())
         return false;
     if (rate == 0) {
@@ -130,7 +130,9 @@ bool AudioSource::MixVoice(Voice& voice, std::span<float> out, float gain, bool 
 }
 
 void AudioSource::Mix(std::span<float> out, float masterVolume, const Vector3* listener) {
-    float base = mute ? 0.0f : std::clamp(volume, 0.0f, 1.0f) * masterVolume * Attenuation(listener);
+    float base = mute ? 0.0f : std::min(volume, 1.0f) * masterVolume * Attenuation(listener);
+    if (!(base > 0))
+        base = 0; // also for a NaN in any setting: silence, never a poisoned mix
     if (playing_ && !paused_ && !MixVoice(main_, out, base, loop)) {
         main_ = {};
         playing_ = false;
