@@ -239,13 +239,14 @@ TEST_F(AudioFixture, PitchChangesTheRate) {
 }
 
 TEST_F(AudioFixture, NaNSettingsSilenceTheSourceWithoutPoisoningTheMix) {
-    Source(Level(0.25f, 1)); // a healthy neighbour
-    AudioSource* broken = Source(Level(0.5f, 1), {0, 0, 5});
     engine.CreateGameObject("Camera")->AddComponent<AudioListener>();
-    broken->volume = NAN;
-    broken->pitch = NAN;
-    broken->spatialBlend = NAN;
-    broken->PlayOneShot(Level(0.5f, 1), NAN);
+    Source(Level(0.25f, 1)); // a healthy neighbour
+    Source(Level(0.5f, 1))->volume = NAN;
+    Source(Level(0.5f, 1))->pitch = NAN;
+    AudioSource* spatial = Source(Level(0.5f, 1), {0, 0, 5});
+    spatial->spatialBlend = NAN;
+    spatial->minDistance = NAN;
+    Source(nullptr)->PlayOneShot(Level(0.5f, 1), NAN);
     std::vector<float> out = Mix(512);
     for (float v : out)
         ASSERT_FLOAT_EQ(v, 0.25f);
