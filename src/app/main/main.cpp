@@ -27,7 +27,9 @@ int main(int argc, char** argv) {
     app.add_flag("--headless", headless, "Run without a window or sound");
     app.add_option("--scene", scene, "Scene to start in")->capture_default_str();
     app.add_option("--frames", loop.frames, "Stop after this many frames (default: run until quit)")
-        ->check(CLI::NonNegativeNumber);
+        ->check(CLI::Validator(
+            [](std::string& text) { return text.starts_with('-') ? "must be 0 or more" : std::string(); },
+            "N>=0"));
     app.add_option("--profile", profile,
                    "Profile file (default: $BOXFIRE_PROFILE, else $XDG_DATA_HOME/boxfire/profile.db)");
     app.add_option("--seed", seed, "Random seed; 0 draws one and logs it")->capture_default_str();
