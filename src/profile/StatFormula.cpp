@@ -30,16 +30,25 @@ float FireRate(int idGun, int level) {
     return Stat("FireRateMin", idGun) + level * Stat("UnitFireRate", idGun);
 }
 
-// Online the shotguns are cut instead of the offline boost, and snipers are not doubled.
-float OnlineDamage(int idGun, int level) {
-    float damage = BaseDamage(idGun, level);
-    if (idGun == 12)
-        damage *= 0.5f;
-    else if (idGun == 11)
-        damage /= 3.0f;
-    else if (idGun == 10)
-        damage *= 0.25f;
-    return damage;
+// The online modes cut the shotguns instead of the offline boost and do not double
+// snipers. Only the owner of a gun (or the master client, for a bot's) fills it.
+GunStats Online(const GunSetup& gun, bool ammoGrowsWithLevel, bool pickupKeepsAmmo) {
+    int level = Level(gun);
+    int ammoLevel = ammoGrowsWithLevel ? level : 0;
+    GunStats s;
+    s.damage = BaseDamage(gun.idGun, level);
+    if (gun.idGun == 12)
+        s.damage *= 0.5f;
+    else if (gun.idGun == 11)
+        s.damage /= 3.0f;
+    else if (gun.idGun == 10)
+        s.damage *= 0.25f;
+    s.fireRate = FireRate(gun.idGun, level);
+    s.ammo = Magazine(gun.idGun, ammoLevel);
+    bool keepsFoundAmmo = pickupKeepsAmmo && gun.isPickupGun;
+    if ((gun.isMine || gun.isBot) && gun.onceTimeSetupGun && !keepsFoundAmmo)
+        s.firstLoad = Load(gun.idGun, ammoLevel);
+    return s;
 }
 
 } // namespace
@@ -62,25 +71,11 @@ GunStats StatFormula::Offline(const GunSetup& gun) {
 }
 
 GunStats StatFormula::BattleRoyale(const GunSetup& gun) {
-    int level = Level(gun);
-    GunStats s;
-    s.damage = OnlineDamage(gun.idGun, level);
-    s.fireRate = FireRate(gun.idGun, level);
-    s.ammo = Magazine(gun.idGun, 0);
-    if ((gun.isMine || gun.isBot) && !gun.isPickupGun && gun.onceTimeSetupGun)
-        s.firstLoad = Load(gun.idGun, 0);
-    return s;
+    return Online(gun, /*ammoGrowsWithLevel=*/false, /*pickupKeepsAmmo=*/true);
 }
 
 GunStats StatFormula::Deathmatch(const GunSetup& gun) {
-    int level = Level(gun);
-    GunStats s;
-    s.damage = OnlineDamage(gun.idGun, level);
-    s.fireRate = FireRate(gun.idGun, level);
-    s.ammo = Magazine(gun.idGun, level);
-    if ((gun.isMine || gun.isBot) && gun.onceTimeSetupGun)
-        s.firstLoad = Load(gun.idGun, level);
-    return s;
+    return Online(gun, /*ammoGrowsWithLevel=*/true, /*pickupKeepsAmmo=*/false);
 }
 
 AmmoLoad StatFormula::GroundGun(int idGun) { return Load(idGun, 0); }
