@@ -25,7 +25,7 @@ void GameLoop::InstallSignalHandlers() {
     sigaction(SIGTERM, &action, nullptr);
 }
 
-int64_t GameLoop::RunHeadless(Engine& engine, const LoopSettings& settings) {
+void GameLoop::RunHeadless(Engine& engine, const LoopSettings& settings) {
     int64_t frames = 0;
     while (frames != settings.frames && !quitSignal && !engine.quitRequested()) {
         engine.Frame(settings.frameTime);
@@ -38,7 +38,6 @@ int64_t GameLoop::RunHeadless(Engine& engine, const LoopSettings& settings) {
     else
         spdlog::info("stopped after {} frames", frames);
     engine.Shutdown();
-    return frames;
 }
 
 } // namespace bf

@@ -18,8 +18,8 @@ public:
     // SIGINT and SIGTERM then quit as the game's own quit does. A second signal kills
     // the process at once, for a shutdown that hangs.
     static void InstallSignalHandlers();
-    // Headless: steps `frameTime` per frame as fast as it can. Returns the frames run.
-    static int64_t RunHeadless(Engine& engine, const LoopSettings& settings);
+    // Headless: steps `frameTime` per frame as fast as it can.
+    static void RunHeadless(Engine& engine, const LoopSettings& settings);
 };
 
 } // namespace bf
