@@ -89,6 +89,7 @@ void RoomServer::OnConnect(NetPeer* peer) {
     }
     RateLimiter limiter(config_.messagesPerSecond, config_.messageBurst, config_.bytesPerSecond,
                         config_.byteBurst, config_.floodDropLimit);
+    NetHost::SetTimeout(peer, config_.peerTimeoutMs);
     auto session = std::make_unique<ServerSession>(peer, nextSessionId_++, limiter);
     session->address = NetHost::AddressOf(peer);
     NetHost::SetUserData(peer, session.get());

@@ -15,6 +15,8 @@ struct ServerConfig {
     int maxClients = 4000;                 // ENet allows at most 4095 peers per host
     int defaultMaxPlayers = 16;            // for rooms created with maxPlayers 0
     std::string name = "boxfire";
+    // A client that acknowledges nothing for this long counts as gone (ENet's timeout).
+    uint32_t peerTimeoutMs = 10000;
 
     // Flood control, per client: a token bucket of messages and of bytes. Messages past
     // the bucket are dropped; a client that has more than `floodDropLimit` dropped in one

@@ -19,6 +19,18 @@ public:
         peer_ = host_->Connect("127.0.0.1", port, 0, &error);
     }
 
+    ~BareClient() {
+        if (peer_ && !disconnected) {
+            NetHost::DisconnectNow(peer_, 0);
+            host_->Flush();
+        }
+    }
+    // Stops answering, as a client whose machine went away.
+    void Vanish() {
+        NetHost::Reset(peer_);
+        peer_ = nullptr;
+    }
+
     void Pump() {
         host_->Service([this](const NetEvent& e) {
             if (e.type == NetEvent::Type::Connect) {

@@ -98,7 +98,7 @@ TEST_F(Delivery, OnlyTheControllerStreamsAndOthersFollow) {
     // A non-controller moving its copy streams nothing: the owner's copy stays put.
     ProbeAt(1).transform().SetPosition({9, 9, 9});
     StepFor(30);
-    EXPECT_EQ(ProbeAt(0).received, 0);
+    EXPECT_TRUE(ProbeAt(0).received.empty());
     EXPECT_LT(Vec3::Distance(ProbeAt(0).transform().position(), {1, 2, 3}), 1e-5f);
     EXPECT_LT(Vec3::Distance(ProbeAt(2).transform().position(), {1, 2, 3}), 1e-5f);
 }

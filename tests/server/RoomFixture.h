@@ -60,7 +60,7 @@ public:
         int sender;
     };
     std::vector<Call> hits;
-    int received = 0; // stream states read
+    std::vector<Vector3> received; // every streamed position read
 
     void Awake() override {
         auto* view = GetComponent<NetworkView>();
@@ -78,7 +78,7 @@ public:
             Vector3 p;
             if (stream.ReceiveNext(p)) {
                 transform().SetPosition(p);
-                ++received;
+                received.push_back(p);
             }
         }
     }

@@ -137,6 +137,7 @@ void NetHost::SendToMany(std::span<NetPeer* const> peers, wire::Channel channel,
 void NetHost::Disconnect(NetPeer* peer, uint32_t code) { enet_peer_disconnect_later(peer, code); }
 void NetHost::DisconnectNow(NetPeer* peer, uint32_t code) { enet_peer_disconnect(peer, code); }
 void NetHost::Reset(NetPeer* peer) { enet_peer_reset(peer); }
+void NetHost::SetTimeout(NetPeer* peer, uint32_t ms) { enet_peer_timeout(peer, 0, ms, ms); }
 uint32_t NetHost::RoundTripMs(const NetPeer* peer) { return peer->roundTripTime; }
 
 std::string NetHost::AddressOf(const NetPeer* peer) {

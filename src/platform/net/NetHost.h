@@ -61,6 +61,8 @@ public:
     // Drops the peer at once, without telling it.
     static void Reset(NetPeer* peer);
     static uint32_t RoundTripMs(const NetPeer* peer);
+    // The peer counts as gone after `ms` without acknowledgements.
+    static void SetTimeout(NetPeer* peer, uint32_t ms);
     static std::string AddressOf(const NetPeer* peer); // "127.0.0.1:5000"
     // The per-connection slot for the owner's own data (the server's session).
     static void SetUserData(NetPeer* peer, void* data);
