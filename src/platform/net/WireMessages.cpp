@@ -370,19 +370,6 @@ void SpliceStreamRelay(std::span<const uint8_t> streamPacket, int32_t sender, By
         out.Raw(streamPacket.subspan(1));
 }
 
-bool operator==(const RoomOptions& a, const RoomOptions& b) {
-    return a.maxPlayers == b.maxPlayers && a.isOpen == b.isOpen && a.isVisible == b.isVisible &&
-           a.customProperties == b.customProperties &&
-           a.propertiesListedInLobby == b.propertiesListedInLobby;
-}
-bool operator==(const PlayerInfo& a, const PlayerInfo& b) {
-    return a.actorNumber == b.actorNumber && a.nickName == b.nickName &&
-           a.customProperties == b.customProperties;
-}
-bool operator==(const StreamEntry& a, const StreamEntry& b) {
-    return a.viewId == b.viewId && a.state == b.state;
-}
-
 const char* MsgTypeName(MsgType type) {
     switch (type) {
     case MsgType::Hello: return "Hello";

@@ -98,12 +98,14 @@ struct RoomOptions {
     bool isVisible = true;
     NetProperties customProperties;
     std::vector<std::string> propertiesListedInLobby;
+    bool operator==(const RoomOptions&) const = default;
 };
 
 struct PlayerInfo {
     int32_t actorNumber = 0;
     std::string nickName;
     NetProperties customProperties;
+    bool operator==(const PlayerInfo&) const = default;
 };
 
 // --- client -> server ----------------------------------------------------------------------
@@ -112,9 +114,11 @@ struct Hello {
     uint16_t protocolVersion = 0;
     std::string appVersion;
     std::string nickName;
+    bool operator==(const Hello&) const = default;
 };
 struct JoinLobby {
     static constexpr MsgType kType = MsgType::JoinLobby;
+    bool operator==(const JoinLobby&) const = default;
 };
 struct JoinRandom {
     static constexpr MsgType kType = MsgType::JoinRandom;
@@ -123,27 +127,33 @@ struct JoinRandom {
     MatchmakingMode mode = MatchmakingMode::FillRoom;
     bool createIfNone = false;      // then create a room with `createOptions`, atomically
     RoomOptions createOptions;
+    bool operator==(const JoinRandom&) const = default;
 };
 struct CreateRoom {
     static constexpr MsgType kType = MsgType::CreateRoom;
     std::string name; // empty: the server names it
     RoomOptions options;
+    bool operator==(const CreateRoom&) const = default;
 };
 struct LeaveRoom {
     static constexpr MsgType kType = MsgType::LeaveRoom;
+    bool operator==(const LeaveRoom&) const = default;
 };
 struct SetRoomFlags {
     static constexpr MsgType kType = MsgType::SetRoomFlags;
     bool isOpen = true;
     bool isVisible = true;
+    bool operator==(const SetRoomFlags&) const = default;
 };
 struct SetMaster {
     static constexpr MsgType kType = MsgType::SetMaster;
     int32_t actorNumber = 0;
+    bool operator==(const SetMaster&) const = default;
 };
 struct SetPlayerProps {
     static constexpr MsgType kType = MsgType::SetPlayerProps;
     NetProperties properties; // merged into the sender's own
+    bool operator==(const SetPlayerProps&) const = default;
 };
 struct Instantiate {
     static constexpr MsgType kType = MsgType::Instantiate;
@@ -153,10 +163,12 @@ struct Instantiate {
     Vector3 position{0};
     Quaternion rotation{1, 0, 0, 0};
     std::vector<NetValue> data;
+    bool operator==(const Instantiate&) const = default;
 };
 struct Destroy {
     static constexpr MsgType kType = MsgType::Destroy;
     int32_t viewId = 0; // any view of the object
+    bool operator==(const Destroy&) const = default;
 };
 // The routing fields come first and the call itself after, in the layout of RpcCall's
 // tail, so that the server relays a call by splicing bytes rather than re-encoding it.
@@ -167,19 +179,23 @@ struct Rpc {
     int32_t viewId = 0;
     std::string method;
     std::vector<NetValue> args;
+    bool operator==(const Rpc&) const = default;
 };
 struct StreamEntry {
     int32_t viewId = 0;
     std::vector<uint8_t> state;
+    bool operator==(const StreamEntry&) const = default;
 };
 // Like Rpc, laid out as the tail of StreamRelay.
 struct Stream {
     static constexpr MsgType kType = MsgType::Stream;
     uint16_t sequence = 0;
     std::vector<StreamEntry> entries;
+    bool operator==(const Stream&) const = default;
 };
 struct RequestViewIds {
     static constexpr MsgType kType = MsgType::RequestViewIds;
+    bool operator==(const RequestViewIds&) const = default;
 };
 
 // --- server -> client ----------------------------------------------------------------------
@@ -187,21 +203,25 @@ struct Welcome {
     static constexpr MsgType kType = MsgType::Welcome;
     uint16_t protocolVersion = 0;
     std::string serverName;
+    bool operator==(const Welcome&) const = default;
 };
 struct Refused {
     static constexpr MsgType kType = MsgType::Refused;
     MsgType request = MsgType::Hello;
     ErrorCode code = ErrorCode::Ok;
     std::string message;
+    bool operator==(const Refused&) const = default;
 };
 struct JoinedLobby {
     static constexpr MsgType kType = MsgType::JoinedLobby;
+    bool operator==(const JoinedLobby&) const = default;
 };
 struct JoinFailed {
     static constexpr MsgType kType = MsgType::JoinFailed;
     MsgType request = MsgType::JoinRandom; // JoinRandom or CreateRoom
     ErrorCode code = ErrorCode::Ok;
     std::string message;
+    bool operator==(const JoinFailed&) const = default;
 };
 struct JoinedRoom {
     static constexpr MsgType kType = MsgType::JoinedRoom;
@@ -215,31 +235,38 @@ struct JoinedRoom {
     std::vector<int32_t> destroyedSceneViews;
     // Followed on the same channel by an Instantiated for every live object and an
     // RpcCall for every buffered call, in the order they happened.
+    bool operator==(const JoinedRoom&) const = default;
 };
 struct LeftRoom {
     static constexpr MsgType kType = MsgType::LeftRoom;
+    bool operator==(const LeftRoom&) const = default;
 };
 struct PlayerJoined {
     static constexpr MsgType kType = MsgType::PlayerJoined;
     PlayerInfo player;
+    bool operator==(const PlayerJoined&) const = default;
 };
 struct PlayerLeft {
     static constexpr MsgType kType = MsgType::PlayerLeft;
     int32_t actorNumber = 0;
+    bool operator==(const PlayerLeft&) const = default;
 };
 struct MasterChanged {
     static constexpr MsgType kType = MsgType::MasterChanged;
     int32_t actorNumber = 0;
+    bool operator==(const MasterChanged&) const = default;
 };
 struct RoomFlagsChanged {
     static constexpr MsgType kType = MsgType::RoomFlagsChanged;
     bool isOpen = true;
     bool isVisible = true;
+    bool operator==(const RoomFlagsChanged&) const = default;
 };
 struct PlayerPropsChanged {
     static constexpr MsgType kType = MsgType::PlayerPropsChanged;
     int32_t actorNumber = 0;
     NetProperties properties; // the changed entries
+    bool operator==(const PlayerPropsChanged&) const = default;
 };
 struct Instantiated {
     static constexpr MsgType kType = MsgType::Instantiated;
@@ -250,10 +277,12 @@ struct Instantiated {
     Vector3 position{0};
     Quaternion rotation{1, 0, 0, 0};
     std::vector<NetValue> data;
+    bool operator==(const Instantiated&) const = default;
 };
 struct Destroyed {
     static constexpr MsgType kType = MsgType::Destroyed;
     int32_t viewId = 0;
+    bool operator==(const Destroyed&) const = default;
 };
 struct RpcCall {
     static constexpr MsgType kType = MsgType::RpcCall;
@@ -261,17 +290,20 @@ struct RpcCall {
     int32_t viewId = 0;
     std::string method;
     std::vector<NetValue> args;
+    bool operator==(const RpcCall&) const = default;
 };
 struct StreamRelay {
     static constexpr MsgType kType = MsgType::StreamRelay;
     int32_t sender = 0;
     uint16_t sequence = 0;
     std::vector<StreamEntry> entries;
+    bool operator==(const StreamRelay&) const = default;
 };
 struct ViewIds {
     static constexpr MsgType kType = MsgType::ViewIds;
     int32_t start = 0;
     uint32_t count = 0;
+    bool operator==(const ViewIds&) const = default;
 };
 
 using ClientMessage = std::variant<Hello, JoinLobby, JoinRandom, CreateRoom, LeaveRoom, SetRoomFlags,
@@ -298,8 +330,5 @@ bool DecodeServerMessage(std::span<const uint8_t> packet, ServerMessage& out);
 void SpliceRpcCall(std::span<const uint8_t> rpcPacket, int32_t sender, ByteWriter& out);
 void SpliceStreamRelay(std::span<const uint8_t> streamPacket, int32_t sender, ByteWriter& out);
 
-bool operator==(const RoomOptions& a, const RoomOptions& b);
-bool operator==(const PlayerInfo& a, const PlayerInfo& b);
-bool operator==(const StreamEntry& a, const StreamEntry& b);
 
 } // namespace bf::wire
