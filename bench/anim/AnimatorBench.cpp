@@ -1,13 +1,8 @@
-// What animation and sound cost the main thread per frame, by the number of figures
-// and of sources playing.
+// What animators cost the main thread per frame, by the number of figures.
 #include <benchmark/benchmark.h>
 
 #include "platform/anim/AnimationSystem.h"
 #include "platform/anim/Animator.h"
-#include "platform/audio/AudioClips.h"
-#include "platform/audio/AudioListener.h"
-#include "platform/audio/AudioSource.h"
-#include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 
 using namespace bf;
@@ -59,30 +54,5 @@ void AdvanceAnimators(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(AdvanceAnimators)->Arg(10)->Arg(100)->Arg(1000);
-
-// One frame at 120 Hz is 400 samples.
-void MixSources(benchmark::State& state) {
-    Engine engine;
-    auto& audio = engine.AddSubsystem<AudioSystem>(engine);
-    engine.CreateGameObject("Camera")->AddComponent<AudioListener>();
-    auto clip = AudioClips::Builtin().Get("footsteps_run");
-    for (int i = 0; i < state.range(0); ++i) {
-        GameObject* go = engine.CreateGameObject("Speaker");
-        go->transform().SetPosition({static_cast<float>(i), 0, 5});
-        auto* source = go->AddComponent<AudioSource>();
-        source->clip = clip;
-        source->loop = true;
-        source->spatialBlend = 1;
-        source->pitch = 0.9f + 0.01f * static_cast<float>(i % 20);
-        source->Play();
-    }
-    std::vector<float> out(400);
-    for (auto _ : state) {
-        audio.Mix(out);
-        benchmark::DoNotOptimize(out.data());
-    }
-    state.SetItemsProcessed(state.iterations() * state.range(0) * 400);
-}
-BENCHMARK(MixSources)->Arg(1)->Arg(16)->Arg(64);
 
 } // namespace
