@@ -656,9 +656,15 @@ void Engine::Shutdown() {
     for (size_t i = 0; i < components_.size(); ++i)
         if (Component* c = components_[i]; c && c->live_)
             c->OnApplicationQuit();
+    // Pick the roots before destroying any: a root takes its children with it, and a
+    // child may come later in creation order (it was reparented after it was made).
+    std::vector<Ref<GameObject>> roots;
     for (GameObject* go : AllGameObjects())
         if (!go->transform().parent())
-            DestroyObjectNow(*go);
+            roots.emplace_back(go);
+    for (auto& root : roots)
+        if (root)
+            DestroyObjectNow(*root);
     Compact();
     for (auto it = subsystems_.rbegin(); it != subsystems_.rend(); ++it)
         (*it)->OnShutdown();
