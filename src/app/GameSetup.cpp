@@ -6,6 +6,8 @@
 
 #include "content/Content.h"
 #include "platform/core/Engine.h"
+#include "platform/nav/NavMesh.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/store/KeyValueStore.h"
 
 namespace bf {
@@ -27,6 +29,8 @@ std::unique_ptr<Engine> CreateGame(const GameSettings& settings) {
         engine->AddSubsystem<KeyValueStore>();
     else
         engine->AddSubsystem<KeyValueStore>(settings.profilePath);
+    engine->AddSubsystem<PhysicsWorld>(*engine);
+    engine->AddSubsystem<NavMesh>(*engine); // builds from the physics world's static colliders
 
     RegisterContent(*engine);
     return engine;
