@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include <btBulletCollisionCommon.h>
-#include <spdlog/spdlog.h>
 
 #include "platform/core/Engine.h"
 #include "platform/physics/BulletConvert.h"
@@ -80,14 +79,8 @@ void Collider::AppendCapsuleTriangles(float radius, float halfSegment, int axis,
 }
 
 void Collider::OnEnable() {
-    PhysicsWorld* world = engine().Get<PhysicsWorld>();
-    if (!world) {
-        spdlog::error("Collider on '{}' is not simulated: this engine has no PhysicsWorld; add one "
-                      "with engine.AddSubsystem<PhysicsWorld>(engine) before building scenes",
-                      gameObject().name());
-        return;
-    }
-    world->Add(*this);
+    if (PhysicsWorld* world = PhysicsWorld::Joinable(*this, "Collider"))
+        world->Add(*this);
 }
 
 void Collider::OnDisable() {

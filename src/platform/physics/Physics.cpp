@@ -184,14 +184,14 @@ void Overlap(PhysicsWorld& world, const QueryFilter& filter, btCollisionShape& s
 // are skipped here; the callers decide whether to report them.
 struct SweepQuery final : btCollisionWorld::ConvexResultCallback {
     SweepQuery(const QueryFilter& f, float length, RaycastHit* closest, HitList* all,
-               const std::vector<Collider*>* startInside)
+               const std::vector<Collider*>& startInside)
         : filter(f), reach(length), best(closest), list(all), inside(startInside) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.MayMatch(proxy); }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         Collider* c = filter.Accept(r.m_hitCollisionObject, ChildOf(r.m_localShapeInfo));
         if (!c || (best && r.m_hitFraction >= m_closestHitFraction))
             return m_closestHitFraction;
-        if ((list && list->Contains(c)) || (inside && std::count(inside->begin(), inside->end(), c)))
+        if ((list && list->Contains(c)) || std::count(inside.begin(), inside.end(), c))
             return m_closestHitFraction;
         RaycastHit hit;
         hit.collider = c;
@@ -210,7 +210,7 @@ struct SweepQuery final : btCollisionWorld::ConvexResultCallback {
     float reach;
     RaycastHit* best;
     HitList* list;
-    const std::vector<Collider*>* inside;
+    const std::vector<Collider*>& inside;
 };
 
 // A capsule from point1 to point2, or a sphere when they meet, with its pose.
@@ -235,33 +235,37 @@ struct CastShape {
     }
 };
 
-bool SweepClosest(const CastShape& cast, Vector3 direction, RaycastHit& hit, float maxDistance,
-                  uint32_t layerMask, QueryTriggerInteraction triggers) {
+// A ray into `closest`, or into `all`.
+bool Ray(Vector3 origin, Vector3 direction, float maxDistance, uint32_t layerMask, QueryTriggerInteraction triggers,
+         RaycastHit* closest, HitList* all) {
     PhysicsWorld* world = World();
     Vector3 dir = Vec3::Normalized(direction);
     float reach = Reach(maxDistance);
     if (!world || dir == Vec3::zero || reach <= 0)
         return false;
     QueryFilter filter(*world, layerMask, triggers);
-    std::vector<Collider*> inside;
-    Overlap(*world, filter, *cast.shape, cast.pose, [&](Collider* c) { inside.push_back(c); });
-    btTransform to = cast.pose;
-    to.setOrigin(cast.pose.getOrigin() + ToBt(dir * reach));
-    SweepQuery query(filter, reach, &hit, nullptr, &inside);
-    world->bullet().convexSweepTest(cast.shape, cast.pose, to, query);
-    return query.m_closestHitFraction < 1.0f;
+    RayQuery query(filter, origin, dir, reach, closest, all);
+    world->bullet().rayTest(ToBt(origin), ToBt(origin + dir * reach), query);
+    return query.hasHit();
 }
 
-int SweepAll(const CastShape& cast, Vector3 direction, std::span<RaycastHit> results, float maxDistance,
-             uint32_t layerMask, QueryTriggerInteraction triggers) {
+// A sweep into `closest` (returns 1 on a hit), or into the `all` buffer (returns the count).
+int Sweep(const CastShape& cast, Vector3 direction, float maxDistance, uint32_t layerMask,
+          QueryTriggerInteraction triggers, RaycastHit* closest, std::span<RaycastHit> all) {
     PhysicsWorld* world = World();
     Vector3 dir = Vec3::Normalized(direction);
-    if (!world || dir == Vec3::zero || results.empty())
+    if (!world || dir == Vec3::zero || (!closest && all.empty()))
         return 0;
     float reach = Reach(maxDistance);
     QueryFilter filter(*world, layerMask, triggers);
-    HitList hits(results);
+    HitList hits(all);
+    // What the shape starts in: the closest sweep skips it, the others report it at 0.
+    std::vector<Collider*> inside;
     Overlap(*world, filter, *cast.shape, cast.pose, [&](Collider* c) {
+        if (closest) {
+            inside.push_back(c);
+            return;
+        }
         RaycastHit hit;
         hit.collider = c;
         hit.normal = -dir;
@@ -270,10 +274,12 @@ int SweepAll(const CastShape& cast, Vector3 direction, std::span<RaycastHit> res
     if (reach > 0) {
         btTransform to = cast.pose;
         to.setOrigin(cast.pose.getOrigin() + ToBt(dir * reach));
-        SweepQuery query(filter, reach, nullptr, &hits, nullptr);
+        SweepQuery query(filter, reach, closest, closest ? nullptr : &hits, inside);
         world->bullet().convexSweepTest(cast.shape, cast.pose, to, query);
+        if (closest)
+            return query.m_closestHitFraction < 1.0f ? 1 : 0;
     }
-    return hits.count();
+    return closest ? 0 : hits.count();
 }
 
 template <class Found>
@@ -351,29 +357,14 @@ bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, uint
 
 bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, uint32_t layerMask,
                       QueryTriggerInteraction triggers) {
-    PhysicsWorld* world = World();
-    Vector3 dir = Vec3::Normalized(direction);
-    float reach = Reach(maxDistance);
-    if (!world || dir == Vec3::zero || reach <= 0)
-        return false;
-    QueryFilter filter(*world, layerMask, triggers);
-    RayQuery query(filter, origin, dir, reach, &hit, nullptr);
-    world->bullet().rayTest(ToBt(origin), ToBt(origin + dir * reach), query);
-    return query.hasHit();
+    return Ray(origin, direction, maxDistance, layerMask, triggers, &hit, nullptr);
 }
 
 std::vector<RaycastHit> Physics::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance,
                                             uint32_t layerMask, QueryTriggerInteraction triggers) {
     std::vector<RaycastHit> out;
-    PhysicsWorld* world = World();
-    Vector3 dir = Vec3::Normalized(direction);
-    float reach = Reach(maxDistance);
-    if (!world || dir == Vec3::zero || reach <= 0)
-        return out;
-    QueryFilter filter(*world, layerMask, triggers);
     HitList hits(out);
-    RayQuery query(filter, origin, dir, reach, nullptr, &hits);
-    world->bullet().rayTest(ToBt(origin), ToBt(origin + dir * reach), query);
+    Ray(origin, direction, maxDistance, layerMask, triggers, nullptr, &hits);
     return out;
 }
 
@@ -382,23 +373,23 @@ std::vector<RaycastHit> Physics::RaycastAll(Vector3 origin, Vector3 direction, f
 
 bool Physics::SphereCast(Vector3 origin, float radius, Vector3 direction, RaycastHit& hit, float maxDistance,
                          uint32_t layerMask, QueryTriggerInteraction triggers) {
-    return SweepClosest(CastShape(origin, origin, radius), direction, hit, maxDistance, layerMask, triggers);
+    return Sweep(CastShape(origin, origin, radius), direction, maxDistance, layerMask, triggers, &hit, {}) > 0;
 }
 
 bool Physics::CapsuleCast(Vector3 point1, Vector3 point2, float radius, Vector3 direction, RaycastHit& hit,
                           float maxDistance, uint32_t layerMask, QueryTriggerInteraction triggers) {
-    return SweepClosest(CastShape(point1, point2, radius), direction, hit, maxDistance, layerMask, triggers);
+    return Sweep(CastShape(point1, point2, radius), direction, maxDistance, layerMask, triggers, &hit, {}) > 0;
 }
 
 int Physics::SphereCastNonAlloc(Vector3 origin, float radius, Vector3 direction, std::span<RaycastHit> results,
                                 float maxDistance, uint32_t layerMask, QueryTriggerInteraction triggers) {
-    return SweepAll(CastShape(origin, origin, radius), direction, results, maxDistance, layerMask, triggers);
+    return Sweep(CastShape(origin, origin, radius), direction, maxDistance, layerMask, triggers, nullptr, results);
 }
 
 int Physics::CapsuleCastNonAlloc(Vector3 point1, Vector3 point2, float radius, Vector3 direction,
                                  std::span<RaycastHit> results, float maxDistance, uint32_t layerMask,
                                  QueryTriggerInteraction triggers) {
-    return SweepAll(CastShape(point1, point2, radius), direction, results, maxDistance, layerMask, triggers);
+    return Sweep(CastShape(point1, point2, radius), direction, maxDistance, layerMask, triggers, nullptr, results);
 }
 
 // ---------------------------------------------------------------------------------------

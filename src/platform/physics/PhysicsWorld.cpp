@@ -348,12 +348,19 @@ void PhysicsWorld::WakeBodiesAround(const btCollisionObject& moved) {
 // ---------------------------------------------------------------------------------------
 // Colliders
 
+PhysicsWorld* PhysicsWorld::Joinable(Component& component, const char* kind) {
+    PhysicsWorld* world = component.engine().Get<PhysicsWorld>();
+    if (!world)
+        spdlog::error("{} on '{}' is not simulated: this engine has no PhysicsWorld; add one with "
+                      "engine.AddSubsystem<PhysicsWorld>(engine) before building scenes",
+                      kind, component.gameObject().name());
+    else if (world->locked_)
+        spdlog::error("{} on '{}' was enabled while the physics world steps and stays out; enable "
+                      "it from FixedUpdate or a contact handler instead", kind, component.gameObject().name());
+    return world && !world->locked_ ? world : nullptr;
+}
+
 void PhysicsWorld::Add(Collider& c) {
-    if (locked_) {
-        spdlog::error("Collider on '{}' enabled while the physics world steps; it stays out",
-                      c.gameObject().name());
-        return;
-    }
     c.world_ = this;
     colliders_.push_back(&c);
     Bind(c);
@@ -473,11 +480,6 @@ btCollisionObject* PhysicsWorld::ObjectOf(Collider& c) const {
 // Bodies
 
 void PhysicsWorld::Add(Rigidbody& b) {
-    if (locked_) {
-        spdlog::error("Rigidbody on '{}' enabled while the physics world steps; it stays out",
-                      b.gameObject().name());
-        return;
-    }
     b.world_ = this;
     bodies_.push_back(&b);
     b.compound_ = std::make_unique<btCompoundShape>();

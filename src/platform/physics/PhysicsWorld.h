@@ -32,6 +32,7 @@ struct btOverlapFilterCallback;
 namespace bf {
 
 class Collider;
+class Component;
 class Engine;
 class Rigidbody;
 
@@ -67,6 +68,9 @@ public:
     void OnShutdown() override;
 
     // --- Internal: the physics module's components and queries ---------------------------
+    // The world a component of `kind` joins when enabled, or null with the reason logged:
+    // the engine has none, or it is stepping.
+    static PhysicsWorld* Joinable(Component& component, const char* kind);
     void Add(Collider& collider);
     void Remove(Collider& collider);
     void Rebind(Collider& collider);    // shape, centre or trigger flag changed

@@ -132,14 +132,8 @@ void Rigidbody::WakeUp() {
 }
 
 void Rigidbody::OnEnable() {
-    PhysicsWorld* world = engine().Get<PhysicsWorld>();
-    if (!world) {
-        spdlog::error("Rigidbody on '{}' is not simulated: this engine has no PhysicsWorld; add "
-                      "one with engine.AddSubsystem<PhysicsWorld>(engine) before building scenes",
-                      gameObject().name());
-        return;
-    }
-    world->Add(*this);
+    if (PhysicsWorld* world = PhysicsWorld::Joinable(*this, "Rigidbody"))
+        world->Add(*this);
 }
 
 void Rigidbody::OnDisable() {

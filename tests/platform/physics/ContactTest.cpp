@@ -83,6 +83,31 @@ TEST_F(ContactTest, HandlersMayDestroyTheOtherObjectOutright) {
                                                            "TriggerEnter Second", "TriggerExit Second"}));
 }
 
+TEST_F(ContactTest, TriggerOnAKinematicBodyMovesWithItAndTellsBothObjects) {
+    GameObject* enemy = engine.CreateGameObject("Enemy");
+    enemy->transform().SetPosition({-5, 0, 5});
+    auto* body = enemy->AddComponent<Rigidbody>();
+    body->SetIsKinematic(true);
+    auto* enemyLog = enemy->AddComponent<ContactLog>();
+    GameObject* attack = StaticBox("AttackBox", {-5, 0, 6}, {1, 1, 1}, true);
+    attack->transform().SetParent(&enemy->transform());
+    auto* attackLog = attack->AddComponent<ContactLog>();
+    auto* playerLog = Ball("Player", {0, 0, 6}, 0.5f, false)->AddComponent<ContactLog>();
+
+    for (int i = 1; i <= 50; ++i) { // sweeps the box past the player
+        body->MovePosition({-5 + 0.2f * static_cast<float>(i), 0, 5});
+        Steps(1);
+    }
+    EXPECT_EQ(attack->GetComponent<BoxCollider>()->attachedRigidbody(), body);
+    EXPECT_NEAR(attack->GetComponent<BoxCollider>()->bounds().center.x, 5.0f, 1e-3f);
+    for (ContactLog* log : {attackLog, enemyLog}) {
+        EXPECT_EQ(log->Count("TriggerEnter Player"), 1);
+        EXPECT_EQ(log->Count("TriggerExit Player"), 1);
+    }
+    EXPECT_EQ(playerLog->Count("TriggerEnter AttackBox"), 1);
+    EXPECT_EQ(playerLog->Count("TriggerExit AttackBox"), 1);
+}
+
 TEST_F(ContactTest, SwitchingToTriggerLetsARestingBallFallThrough) {
     GameObject* floor = Floor();
     auto* floorLog = floor->AddComponent<ContactLog>();
