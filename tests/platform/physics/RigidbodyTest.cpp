@@ -148,6 +148,25 @@ TEST_F(RigidbodyTest, ChildCollidersFormOneCompoundBody) {
     EXPECT_EQ(hit.rigidbody(), body);
 }
 
+TEST_F(RigidbodyTest, CompoundChildrenCollideByTheirOwnLayers) {
+    GameObject* floor = Floor();
+    auto* floorLog = floor->AddComponent<ContactLog>();
+    GameObject* root = engine.CreateGameObject("Character");
+    root->transform().SetPosition({0, 3, 0});
+    root->AddComponent<Rigidbody>()->SetFreezeRotation(true);
+    StaticBox("Feet", {0, 3, 0}, {1, 1, 1})->transform().SetParent(&root->transform());
+    GameObject* hitbox = StaticBox("Hitbox", {0, 2, 0}, {0.5f, 1, 0.5f}); // hangs below the feet
+    hitbox->SetLayer(8);
+    hitbox->transform().SetParent(&root->transform());
+    Physics::IgnoreLayerCollision(8, 0);
+
+    Steps(100);
+    // Standing on its feet, the hitbox sunk into the floor unnoticed.
+    EXPECT_NEAR(root->transform().position().y, 0.5f, 0.03f);
+    EXPECT_EQ(floorLog->Count("CollisionEnter Feet"), 1);
+    EXPECT_EQ(floorLog->Count("CollisionEnter Hitbox"), 0);
+}
+
 TEST_F(RigidbodyTest, InterpolationMovesTheTransformEveryFrame) {
     GameObject* ball = Ball("Ball", {0, 100, 0});
     ball->GetComponent<Rigidbody>()->SetInterpolation(RigidbodyInterpolation::Interpolate);
