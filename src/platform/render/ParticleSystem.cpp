@@ -106,17 +106,18 @@ void ParticleSystem::Simulate(float dt) {
     float cycle = std::max(duration, 1e-3f);
     float remaining = dt;
     while (emitting_ && remaining > 0) {
-        float from = time_, to = std::min(cycle, time_ + remaining);
+        float step = std::min(remaining, cycle - time_);
+        float from = time_, to = time_ + step;
         for (const Burst& b : bursts)
             if (b.time >= from && b.time < to)
                 Emit(b.count);
-        emitCarry_ += rateOverTime * (to - from);
+        emitCarry_ += rateOverTime * step;
         int n = static_cast<int>(emitCarry_);
         emitCarry_ -= n;
         Emit(n);
-        remaining -= to - from;
+        remaining -= step;
         time_ = to;
-        if (time_ >= cycle) {
+        if (cycle - time_ <= 1e-6f) {
             if (looping)
                 time_ = 0;
             else
