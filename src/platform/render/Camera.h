@@ -3,7 +3,8 @@
 
 #include "platform/core/Math.h"
 #include "platform/core/Ray.h"
-#include "platform/render/RenderComponent.h"
+#include "platform/render/RegisteredComponent.h"
+#include "platform/render/Renderer.h"
 
 namespace bf {
 
@@ -33,7 +34,7 @@ enum class GateFit {
 // Screen points are pixels of the target with the origin at the bottom-left; their z is
 // the distance in front of the camera along its forward axis. Viewport points go from
 // (0, 0) to (1, 1) over the camera's rect.
-class Camera : public RenderComponent<Camera> {
+class Camera : public RegisteredComponent<Camera, Renderer> {
 public:
     // --- Projection ---------------------------------------------------------------------
     bool orthographic = false;

@@ -12,7 +12,7 @@ struct FrameQuality {
     int msaaSamples = 0;         // 0, 2 or 4 on the screen cameras' target
     float renderScale = 1;       // fraction of the window the scene is drawn at
     bool nearestUpscale = false; // blocky instead of smooth when scaling the scene up
-    bool shadowsFollowScale = false; // the shadow map shrinks with the render scale
+    float shadowScale = 1;       // times the settings' shadow map resolution
 };
 
 // The screen cameras' picture after they all drew, single-sampled, at render scale.

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/Math.h"
-#include "platform/render/RenderComponent.h"
+#include "platform/render/RegisteredComponent.h"
+#include "platform/render/Renderer.h"
 
 namespace bf {
 
@@ -9,7 +10,7 @@ enum class LightType { Directional, Point, Spot };
 // A light source. A directional light shines along its object's forward axis; point and
 // spot lights reach `range` units. The strongest directional light with `shadows` set
 // casts the frame's shadow map.
-class Light : public RenderComponent<Light> {
+class Light : public RegisteredComponent<Light, Renderer> {
 public:
     LightType type = LightType::Directional;
     Color color = Color::White();

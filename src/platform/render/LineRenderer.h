@@ -4,14 +4,15 @@
 
 #include "platform/core/Math.h"
 #include "platform/render/Material.h"
-#include "platform/render/RenderComponent.h"
+#include "platform/render/RegisteredComponent.h"
+#include "platform/render/Renderer.h"
 
 namespace bf {
 
 // A ribbon through a list of points that always faces the camera (the laser sight).
 // Width and colour run from the start values at the first point to the end values at
 // the last one. Without a material the line is unlit and blends by alpha.
-class LineRenderer : public RenderComponent<LineRenderer> {
+class LineRenderer : public RegisteredComponent<LineRenderer, Renderer> {
 public:
     bool useWorldSpace = true;   // false: the points are local to the object
     float startWidth = 0.1f, endWidth = 0.1f;

@@ -3,14 +3,15 @@
 
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
-#include "platform/render/RenderComponent.h"
+#include "platform/render/RegisteredComponent.h"
+#include "platform/render/Renderer.h"
 
 namespace bf {
 
 // Draws a mesh with a material at its object's transform, for every camera whose
 // culling mask holds the object's layer. Many small renderers sharing a mesh are drawn
 // together in one instanced call, whatever their colours.
-class MeshRenderer : public RenderComponent<MeshRenderer> {
+class MeshRenderer : public RegisteredComponent<MeshRenderer, Renderer> {
 public:
     MeshRenderer() = default;
     MeshRenderer(std::shared_ptr<const Mesh> mesh, std::shared_ptr<Material> material)

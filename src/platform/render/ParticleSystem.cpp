@@ -133,13 +133,13 @@ Vector3 ParticleSystem::WorldPosition(const Particle& p) const {
 }
 
 void ParticleSystem::OnEnable() {
-    RenderComponent::OnEnable();
+    RegisteredComponent::OnEnable();
     if (playOnAwake)
         Play(false);
 }
 
 void ParticleSystem::OnDisable() {
-    RenderComponent::OnDisable();
+    RegisteredComponent::OnDisable();
     playing_ = emitting_ = false;
     particles_.clear();
 }

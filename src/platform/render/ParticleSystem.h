@@ -4,7 +4,8 @@
 
 #include "platform/core/Math.h"
 #include "platform/render/Material.h"
-#include "platform/render/RenderComponent.h"
+#include "platform/render/RegisteredComponent.h"
+#include "platform/render/Renderer.h"
 
 namespace bf {
 
@@ -24,7 +25,7 @@ enum class ParticleStopBehavior { StopEmitting, StopEmittingAndClear };
 // A cycle lasts `duration` seconds: particles come at `rateOverTime` per second plus the
 // bursts due in the cycle. A looping system starts the next cycle; otherwise emission
 // ends and isPlaying() turns false once the last particle has died.
-class ParticleSystem : public RenderComponent<ParticleSystem> {
+class ParticleSystem : public RegisteredComponent<ParticleSystem, Renderer> {
 public:
     struct Burst {
         float time = 0; // seconds into the cycle

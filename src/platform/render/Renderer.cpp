@@ -149,7 +149,7 @@ void Renderer::DrawFrame() {
     float scale = Mathf::Clamp(quality.renderScale, 0.1f, 1.0f);
 
     ScenePass::Counters counters;
-    scene_->BeginFrame({meshes_, lights_, lines_, particles_}, settings_, quality.shadowsFollowScale ? scale : 1.0f);
+    scene_->BeginFrame({meshes_, lights_, lines_, particles_}, settings_, quality.shadowScale);
     UIPass::TargetLookup lookup = [this](uint32_t id) { return targets_->TextureOf(id); };
 
     for (const Camera* c : cameras) {
