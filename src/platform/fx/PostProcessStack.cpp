@@ -63,7 +63,8 @@ out vec4 fragColor;
 void main() {
     vec3 c = texture(uScene, vUV).rgb;
     float brightness = max(c.r, max(c.g, c.b));
-    fragColor = vec4(c * max(brightness - uThreshold, 0.0) / max(brightness, 1e-4), 1.0);
+    // The picture tops out at 1, so the part above the threshold is stretched to 0..1.
+    fragColor = vec4(c * clamp((brightness - uThreshold) / max(1.0 - uThreshold, 1e-4), 0.0, 1.0), 1.0);
 }
 )";
 

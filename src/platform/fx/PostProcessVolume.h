@@ -29,8 +29,8 @@ public:
     };
     struct Bloom {
         bool enabled = false;
-        float intensity = 0.8f;
-        float threshold = 0.75f;  // brightness above which pixels glow
+        float intensity = 0.6f;
+        float threshold = 0.9f;   // brightness (0..1) above which pixels glow
     };
 
     Vignette vignette;

@@ -174,7 +174,7 @@ void main() {
 }
 )";
 
-// Particles carry uv in 0..1 and fade to a soft disc; lines carry uv.x = 2 and stay solid.
+// Particles carry uv in 0..1 and fade to a soft disc; lines carry uv 2 and stay solid.
 constexpr const char* kUnlitFragment = R"(#version 330 core
 in vec2 vUV;
 in vec4 vColor;
@@ -472,10 +472,11 @@ void ScenePass::DrawUnlit(const Camera& camera, const Matrix4& viewProj, Counter
     auto target = [&](const std::shared_ptr<Material>& m) -> std::vector<LitVertex>& {
         return m && m->renderMode == RenderMode::Additive ? unlitAdditive_ : unlitAlpha_;
     };
+    // Soft quads (particles) carry corner uvs for the disc; solid ones (lines) uv 2.
     auto quad = [](std::vector<LitVertex>& out, Vector3 a, Vector3 b, Vector3 c, Vector3 d, Color ca, Color cb,
-                   Vector2 uvScale) {
-        LitVertex v[4] = {{a, Vector2(0, 0) * uvScale, ca}, {b, Vector2(1, 0) * uvScale, ca},
-                          {c, Vector2(1, 1) * uvScale, cb}, {d, Vector2(0, 1) * uvScale, cb}};
+                   bool soft) {
+        auto uv = [soft](float u, float v) { return soft ? Vector2(u, v) : Vector2(2, 2); };
+        LitVertex v[4] = {{a, uv(0, 0), ca}, {b, uv(1, 0), ca}, {c, uv(1, 1), cb}, {d, uv(0, 1), cb}};
         out.insert(out.end(), {v[0], v[1], v[2], v[0], v[2], v[3]});
     };
 
@@ -496,7 +497,7 @@ void ScenePass::DrawUnlit(const Camera& camera, const Matrix4& viewProj, Counter
             Color cb = Color::Lerp(line->startColor, line->endColor, tb);
             ca = {ca.r * tint.r, ca.g * tint.g, ca.b * tint.b, ca.a * tint.a};
             cb = {cb.r * tint.r, cb.g * tint.g, cb.b * tint.b, cb.a * tint.a};
-            quad(out, a - side * wa, a + side * wa, b + side * wb, b - side * wb, ca, cb, Vector2(2, 2));
+            quad(out, a - side * wa, a + side * wa, b + side * wb, b - side * wb, ca, cb, false);
         }
     }
 
@@ -527,7 +528,7 @@ void ScenePass::DrawUnlit(const Camera& camera, const Matrix4& viewProj, Counter
             continue;
         Vector3 r = right * (s.size * 0.5f), u = up * (s.size * 0.5f);
         quad(s.additive ? unlitAdditive_ : unlitAlpha_, s.position - r - u, s.position + r - u, s.position + r + u,
-             s.position - r + u, s.color, s.color, Vector2(1, 1));
+             s.position - r + u, s.color, s.color, true);
         counters.particles++;
     }
 

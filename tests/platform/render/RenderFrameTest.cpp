@@ -1,10 +1,13 @@
+#include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
 #include "GLFixture.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
+#include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/ui/UIDrawList.h"
 
@@ -100,6 +103,70 @@ TEST_F(RenderFrame, CubeCastsShadowOnFloor) {
     light->shadows = false;
     Picture unshadowed = Capture("no_shadow");
     EXPECT_GT(unshadowed.At(int(s.x), int(s.y)).r, inShadow * 1.2f);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RenderFrame, MiniMapTextureWorldCanvasLinesAndParticlesShow) {
+    // A top-down camera draws into a texture that a screen quad shows.
+    auto minimap = std::make_shared<RenderTexture>(64, 64);
+    GameObject* top = engine->CreateGameObject("MiniMapCamera");
+    top->transform().SetPosition({0, 20, 0});
+    top->transform().SetEulerAngles({90, 0, 0});
+    auto* topCamera = top->AddComponent<Camera>();
+    topCamera->orthographic = true;
+    topCamera->orthographicSize = 1; // the red cube fills the view
+    topCamera->targetTexture = minimap;
+    topCamera->depth = -10;
+
+    UIDrawList list;
+    UIBatch screen;
+    screen.quads.push_back({{250, 10}, {310, 70}, {0, 0}, {1, 1}, Color::White(), minimap->id()});
+    // A world canvas over the cube, one unit square of plain green, facing the camera.
+    UIBatch bar;
+    bar.worldSpace = true;
+    bar.model = glm::translate(Matrix4(1), Vector3{-0.5f, 1.6f, 0});
+    bar.quads.push_back({{0, 0}, {1, 0.3f}, {0, 0}, {1, 1}, Color::Green(), 0});
+    list.batches = {bar, screen};
+    renderer->SetUIDrawList(&list);
+
+    GameObject* laser = engine->CreateGameObject("Laser");
+    auto* line = laser->AddComponent<LineRenderer>();
+    line->SetPositions({{-2, 0.2f, -1}, {2, 0.2f, -1}});
+    line->startWidth = line->endWidth = 0.2f;
+    line->startColor = line->endColor = Color::Yellow();
+
+    GameObject* fx = engine->CreateGameObject("Flame");
+    fx->transform().SetPosition({-2.5f, 2.5f, 0});
+    auto* flame = fx->AddComponent<ParticleSystem>();
+    flame->startSpeed = 0;
+    flame->radius = 0;
+    flame->startSize = 0.8f;
+    flame->startColor = {1, 0.4f, 0, 1};
+    flame->material = std::make_shared<Material>(Color::White(), RenderMode::Additive);
+    flame->playOnAwake = false;
+    flame->Emit(1);
+
+    Picture p = Capture("minimap");
+    Color map = p.At(280, 40);
+    EXPECT_GT(map.r, 0.3f);
+    EXPECT_LT(map.g, 0.15f) << "the texture shows the red cube from above";
+    Vector3 b = camera->WorldToScreenPoint({0, 1.75f, 0});
+    Color barColor = p.At(int(b.x), int(b.y));
+    EXPECT_GT(barColor.g, 0.9f);
+    EXPECT_LT(barColor.r, 0.1f);
+    Vector3 l = camera->WorldToScreenPoint({-1.5f, 0.2f, -1});
+    Color lineColor = p.At(int(l.x), int(l.y));
+    EXPECT_GT(lineColor.r, 0.9f);
+    EXPECT_GT(lineColor.g, 0.8f);
+    EXPECT_LT(lineColor.b, 0.2f);
+    Vector3 f = camera->WorldToScreenPoint(fx->transform().position());
+    Color flameColor = p.At(int(f.x), int(f.y));
+    EXPECT_GT(flameColor.r, 0.8f) << "additive orange over the dark blue background";
+    EXPECT_EQ(renderer->stats().particles, 2) << "drawn by both cameras";
+    EXPECT_EQ(renderer->stats().cameras, 2);
 }
 
 } // namespace
