@@ -38,7 +38,8 @@ protected:
     static constexpr int kWidth = 320, kHeight = 240;
 
     void SetUp() override {
-        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        const char* display = std::getenv("DISPLAY");
+        if ((!display || !*display) && !std::getenv("WAYLAND_DISPLAY"))
             setenv("SDL_VIDEODRIVER", "offscreen", 0);
         engine = std::make_unique<Engine>(EngineOptions{1, false});
         RendererOptions options;
