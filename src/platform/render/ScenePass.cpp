@@ -30,13 +30,17 @@ enum Attribute : GLuint {
     kColor = 10, kEmission = 11,
 };
 
-constexpr const char* kLitVertex = R"(#version 330 core
+// Per-vertex position and the per-instance model matrix, read by both mesh programs.
+constexpr const char* kModelInputs = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
 layout(location = 3) in vec4 iModel0;
 layout(location = 4) in vec4 iModel1;
 layout(location = 5) in vec4 iModel2;
 layout(location = 6) in vec4 iModel3;
+)";
+
+constexpr const char* kLitVertex = R"(
+layout(location = 1) in vec3 aNormal;
 layout(location = 7) in vec3 iNormal0;
 layout(location = 8) in vec3 iNormal1;
 layout(location = 9) in vec3 iNormal2;
@@ -129,12 +133,7 @@ void main() {
 }
 )";
 
-constexpr const char* kDepthVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 3) in vec4 iModel0;
-layout(location = 4) in vec4 iModel1;
-layout(location = 5) in vec4 iModel2;
-layout(location = 6) in vec4 iModel3;
+constexpr const char* kDepthVertex = R"(
 uniform mat4 uViewProj;
 void main() { gl_Position = uViewProj * mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0); }
 )";
@@ -157,20 +156,6 @@ void main() {
     vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
     vec3 c = dir.y >= 0.0 ? mix(uHorizon, uSky, pow(dir.y, 0.6)) : mix(uHorizon, uGround, pow(-dir.y, 0.4));
     fragColor = vec4(c, 1.0);
-}
-)";
-
-constexpr const char* kUnlitVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec2 aUV;
-layout(location = 2) in vec4 aColor;
-uniform mat4 uViewProj;
-out vec2 vUV;
-out vec4 vColor;
-void main() {
-    vUV = aUV;
-    vColor = aColor;
-    gl_Position = uViewProj * vec4(aPosition, 1.0);
 }
 )";
 
@@ -211,22 +196,22 @@ void SetVertexAttribute(GLuint slot, GLint size, GLsizei stride, size_t offset, 
     glVertexAttribDivisor(slot, perInstance ? 1 : 0);
 }
 
+// Alpha blending or adding light; either way the target's alpha stays opaque.
+void SetBlend(bool additive) {
+    if (additive)
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+    else
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
 } // namespace
 
 ScenePass::ScenePass() {
-    lit_ = std::make_unique<ShaderProgram>("lit", kLitVertex, kLitFragment);
-    depth_ = std::make_unique<ShaderProgram>("shadow depth", kDepthVertex, kDepthFragment);
+    lit_ = std::make_unique<ShaderProgram>("lit", std::string(kModelInputs) + kLitVertex, kLitFragment);
+    depth_ = std::make_unique<ShaderProgram>("shadow depth", std::string(kModelInputs) + kDepthVertex, kDepthFragment);
     sky_ = std::make_unique<ShaderProgram>("sky", ScreenTriangle::kVertexShader, kSkyFragment);
-    unlit_ = std::make_unique<ShaderProgram>("unlit", kUnlitVertex, kUnlitFragment);
+    unlit_ = std::make_unique<ShaderProgram>("unlit", VertexStream::kVertexShader, kUnlitFragment);
     glGenBuffers(1, &instanceVbo_);
-    glGenVertexArrays(1, &unlitVao_);
-    glGenBuffers(1, &unlitVbo_);
-    glBindVertexArray(unlitVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, unlitVbo_);
-    SetVertexAttribute(0, 3, sizeof(LitVertex), offsetof(LitVertex, position), false);
-    SetVertexAttribute(1, 2, sizeof(LitVertex), offsetof(LitVertex, uv), false);
-    SetVertexAttribute(2, 4, sizeof(LitVertex), offsetof(LitVertex, color), false);
-    glBindVertexArray(0);
 }
 
 ScenePass::~ScenePass() {
@@ -236,8 +221,6 @@ ScenePass::~ScenePass() {
         glDeleteBuffers(1, &m.ebo);
     }
     glDeleteBuffers(1, &instanceVbo_);
-    glDeleteBuffers(1, &unlitVbo_);
-    glDeleteVertexArrays(1, &unlitVao_);
 }
 
 void ScenePass::BeginFrame(const Lists& lists, const RenderSettings& settings, float shadowScale) {
@@ -469,14 +452,14 @@ void ScenePass::DrawUnlit(const Camera& camera, const Matrix4& viewProj, Counter
     unlitAlpha_.clear();
     unlitAdditive_.clear();
     Vector3 eye = camera.transform().position();
-    auto target = [&](const std::shared_ptr<Material>& m) -> std::vector<LitVertex>& {
+    auto target = [&](const std::shared_ptr<Material>& m) -> std::vector<StreamVertex>& {
         return m && m->renderMode == RenderMode::Additive ? unlitAdditive_ : unlitAlpha_;
     };
     // Soft quads (particles) carry corner uvs for the disc; solid ones (lines) uv 2.
-    auto quad = [](std::vector<LitVertex>& out, Vector3 a, Vector3 b, Vector3 c, Vector3 d, Color ca, Color cb,
+    auto quad = [](std::vector<StreamVertex>& out, Vector3 a, Vector3 b, Vector3 c, Vector3 d, Color ca, Color cb,
                    bool soft) {
         auto uv = [soft](float u, float v) { return soft ? Vector2(u, v) : Vector2(2, 2); };
-        LitVertex v[4] = {{a, uv(0, 0), ca}, {b, uv(1, 0), ca}, {c, uv(1, 1), cb}, {d, uv(0, 1), cb}};
+        StreamVertex v[4] = {{a, uv(0, 0), ca}, {b, uv(1, 0), ca}, {c, uv(1, 1), cb}, {d, uv(0, 1), cb}};
         out.insert(out.end(), {v[0], v[1], v[2], v[0], v[2], v[3]});
     };
 
@@ -538,18 +521,11 @@ void ScenePass::DrawUnlit(const Camera& camera, const Matrix4& viewProj, Counter
     glDepthMask(GL_FALSE);
     unlit_->Use();
     unlit_->Set("uViewProj", viewProj);
-    glBindVertexArray(unlitVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, unlitVbo_);
     for (auto* list : {&unlitAlpha_, &unlitAdditive_}) {
         if (list->empty())
             continue;
-        if (list == &unlitAdditive_)
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-        else
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list->size() * sizeof(LitVertex)), list->data(),
-                     GL_STREAM_DRAW);
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(list->size()));
+        SetBlend(list == &unlitAdditive_);
+        stream_.Draw(*list);
         counters.drawCalls++;
     }
 }
@@ -622,10 +598,7 @@ void ScenePass::DrawCamera(const Camera& camera, GLuint targetFbo, int targetWid
         size_t end = begin + 1;
         while (end < transparent.size() && transparent[end]->additive == transparent[begin]->additive)
             ++end;
-        if (transparent[begin]->additive)
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-        else
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        SetBlend(transparent[begin]->additive);
         DrawInstances({transparent.begin() + static_cast<std::ptrdiff_t>(begin),
                        transparent.begin() + static_cast<std::ptrdiff_t>(end)},
                       false, counters);

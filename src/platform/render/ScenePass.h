@@ -10,6 +10,7 @@
 #include "platform/render/Framebuffer.h"
 #include "platform/render/ScreenTriangle.h"
 #include "platform/render/ShaderProgram.h"
+#include "platform/render/VertexStream.h"
 
 namespace bf {
 
@@ -72,11 +73,6 @@ private:
         uint32_t version = ~0u;
         std::weak_ptr<const Mesh> owner;
     };
-    struct LitVertex {
-        Vector3 position;
-        Vector2 uv;
-        Color color;
-    };
 
     GpuMesh& Upload(const MeshRenderer& renderer);
     void DrawInstances(const std::vector<const Drawable*>& list, bool depthOnly, Counters& counters);
@@ -88,7 +84,8 @@ private:
     std::unique_ptr<ShaderProgram> lit_, depth_, sky_, unlit_;
     ScreenTriangle screen_;
     Framebuffer shadowMap_;
-    GLuint instanceVbo_ = 0, unlitVao_ = 0, unlitVbo_ = 0;
+    GLuint instanceVbo_ = 0;
+    VertexStream stream_;
     std::unordered_map<uint64_t, GpuMesh> meshes_;
 
     const RenderSettings* settings_ = nullptr;
@@ -98,7 +95,7 @@ private:
     const std::vector<ParticleSystem*>* particles_ = nullptr;
     std::vector<Drawable> drawables_;
     std::vector<Instance> instances_;
-    std::vector<LitVertex> unlitAlpha_, unlitAdditive_;
+    std::vector<StreamVertex> unlitAlpha_, unlitAdditive_;
     const Light* shadowLight_ = nullptr;
     Matrix4 shadowMatrix_{1};
     int shadowSize_ = 0;

@@ -1,7 +1,5 @@
 #include "platform/render/UIPass.h"
 
-#include <cstddef>
-
 #include <glm/gtc/matrix_transform.hpp>
 #include <spdlog/spdlog.h>
 
@@ -12,20 +10,6 @@ namespace bf {
 namespace {
 
 constexpr int kEvictAfterFrames = 300;
-
-constexpr const char* kVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec2 aUV;
-layout(location = 2) in vec4 aColor;
-uniform mat4 uViewProj;
-out vec2 vUV;
-out vec4 vColor;
-void main() {
-    vUV = aUV;
-    vColor = aColor;
-    gl_Position = uViewProj * vec4(aPosition, 1.0);
-}
-)";
 
 constexpr const char* kFragment = R"(#version 330 core
 in vec2 vUV;
@@ -45,26 +29,11 @@ void main() {
 
 } // namespace
 
-UIPass::UIPass() {
-    shader_ = std::make_unique<ShaderProgram>("ui", kVertex, kFragment);
-    glGenVertexArrays(1, &vao_);
-    glGenBuffers(1, &vbo_);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, color)));
-    glBindVertexArray(0);
-}
+UIPass::UIPass() { shader_ = std::make_unique<ShaderProgram>("ui", VertexStream::kVertexShader, kFragment); }
 
 UIPass::~UIPass() {
     for (auto& [id, t] : textures_)
         glDeleteTextures(1, &t.handle);
-    glDeleteBuffers(1, &vbo_);
-    glDeleteVertexArrays(1, &vao_);
 }
 
 void UIPass::Sync(const UIDrawList& list) {
@@ -111,10 +80,10 @@ void UIPass::DrawBatch(const UIBatch& batch, const Matrix4& viewProj, const Matr
         vertices_.clear();
         for (; end < batch.quads.size() && batch.quads[end].texture == texture; ++end) {
             const UIQuad& q = batch.quads[end];
-            Vertex a{{q.min.x, q.min.y, 0}, {q.uvMin.x, q.uvMin.y}, q.color};
-            Vertex b{{q.max.x, q.min.y, 0}, {q.uvMax.x, q.uvMin.y}, q.color};
-            Vertex c{{q.max.x, q.max.y, 0}, {q.uvMax.x, q.uvMax.y}, q.color};
-            Vertex d{{q.min.x, q.max.y, 0}, {q.uvMin.x, q.uvMax.y}, q.color};
+            StreamVertex a{{q.min.x, q.min.y, 0}, {q.uvMin.x, q.uvMin.y}, q.color};
+            StreamVertex b{{q.max.x, q.min.y, 0}, {q.uvMax.x, q.uvMin.y}, q.color};
+            StreamVertex c{{q.max.x, q.max.y, 0}, {q.uvMax.x, q.uvMax.y}, q.color};
+            StreamVertex d{{q.min.x, q.max.y, 0}, {q.uvMin.x, q.uvMax.y}, q.color};
             vertices_.insert(vertices_.end(), {a, b, c, a, c, d});
         }
         begin = end;
@@ -136,51 +105,45 @@ void UIPass::DrawBatch(const UIBatch& batch, const Matrix4& viewProj, const Matr
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, handle);
         shader_->Set("uMode", mode);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
-                     GL_STREAM_DRAW);
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+        stream_.Draw(vertices_);
         drawCalls++;
     }
 }
 
-void UIPass::DrawScreen(const UIDrawList& list, int width, int height, const TargetLookup& targets,
-                        int& drawCalls) {
+void UIPass::BeginPass(const UIDrawList& list, bool depthTest) {
     Sync(list);
-    glViewport(0, 0, width, height);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    shader_->Use();
-    shader_->Set("uTexture", 0);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    Matrix4 pixels = glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f);
-    for (const UIBatch& batch : list.batches)
-        if (!batch.worldSpace)
-            DrawBatch(batch, pixels, Matrix4(1), targets, drawCalls);
-    glDisable(GL_BLEND);
-    glBindVertexArray(0);
-}
-
-void UIPass::DrawWorld(const UIDrawList& list, const Matrix4& viewProj, const TargetLookup& targets,
-                       int& drawCalls) {
-    Sync(list);
-    glEnable(GL_DEPTH_TEST);
+    if (depthTest)
+        glEnable(GL_DEPTH_TEST);
+    else
+        glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     shader_->Use();
     shader_->Set("uTexture", 0);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+}
+
+void UIPass::DrawScreen(const UIDrawList& list, int width, int height, const TargetLookup& targets,
+                        int& drawCalls) {
+    glViewport(0, 0, width, height);
+    BeginPass(list, false);
+    Matrix4 pixels = glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f);
+    for (const UIBatch& batch : list.batches)
+        if (!batch.worldSpace)
+            DrawBatch(batch, pixels, Matrix4(1), targets, drawCalls);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void UIPass::DrawWorld(const UIDrawList& list, const Matrix4& viewProj, const TargetLookup& targets,
+                       int& drawCalls) {
+    BeginPass(list, true);
     for (const UIBatch& batch : list.batches)
         if (batch.worldSpace)
             DrawBatch(batch, viewProj, batch.model, targets, drawCalls);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
-    glBindVertexArray(0);
 }
 
 void UIPass::EndFrame() {

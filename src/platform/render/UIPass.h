@@ -9,6 +9,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/render/ShaderProgram.h"
+#include "platform/render/VertexStream.h"
 
 namespace bf {
 
@@ -34,11 +35,6 @@ public:
     void EndFrame();
 
 private:
-    struct Vertex {
-        Vector3 position;
-        Vector2 uv;
-        Color color;
-    };
     struct Texture {
         GLuint handle = 0;
         uint32_t version = 0;
@@ -47,13 +43,14 @@ private:
     };
 
     void Sync(const UIDrawList& list);
+    void BeginPass(const UIDrawList& list, bool depthTest);
     void DrawBatch(const UIBatch& batch, const Matrix4& viewProj, const Matrix4& model, const TargetLookup& targets,
                    int& drawCalls);
 
     std::unique_ptr<ShaderProgram> shader_;
-    GLuint vao_ = 0, vbo_ = 0;
+    VertexStream stream_;
     std::unordered_map<uint32_t, Texture> textures_;
-    std::vector<Vertex> vertices_;
+    std::vector<StreamVertex> vertices_;
     const UIDrawList* synced_ = nullptr; // list whose images were checked this frame
 };
 
