@@ -656,9 +656,14 @@ void Engine::Shutdown() {
     for (size_t i = 0; i < components_.size(); ++i)
         if (Component* c = components_[i]; c && c->live_)
             c->OnApplicationQuit();
+    // Roots first, as weak handles: destroying a root frees its children.
+    std::vector<Ref<GameObject>> roots;
     for (GameObject* go : AllGameObjects())
         if (!go->transform().parent())
-            DestroyObjectNow(*go);
+            roots.emplace_back(go);
+    for (auto& root : roots)
+        if (root)
+            DestroyObjectNow(*root);
     Compact();
     for (auto it = subsystems_.rbegin(); it != subsystems_.rend(); ++it)
         (*it)->OnShutdown();

@@ -85,7 +85,6 @@ public:
 
     // Cameras that are enabled, in the order they draw (ascending depth, then age).
     std::vector<Camera*> SortedCameras() const;
-    const std::vector<ParticleSystem*>& particleSystems() const { return particles_; }
 
     // --- [SECTION] Registry -------------------------------------------------------------
     void Register(Camera* c);
