@@ -1,11 +1,15 @@
 #pragma once
 // A real window and GL context for tests that look at pixels. Without an X display the
 // SDL offscreen driver renders through EGL instead; a machine that has neither skips.
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 #include <stb_image.h>
@@ -19,8 +23,10 @@ namespace bf::test {
 struct Picture {
     int width = 0, height = 0;
     std::vector<uint8_t> rgb;
-    // (x, y) with y from the bottom, as the renderer counts.
+    // (x, y) with y from the bottom, as the renderer counts; clamped to the picture.
     Color At(int x, int y) const {
+        x = std::clamp(x, 0, width - 1);
+        y = std::clamp(y, 0, height - 1);
         size_t i = (static_cast<size_t>(height - 1 - y) * width + x) * 3;
         return {rgb[i] / 255.0f, rgb[i + 1] / 255.0f, rgb[i + 2] / 255.0f, 1};
     }
@@ -53,17 +59,22 @@ protected:
 
     void TearDown() override { engine.reset(); }
 
-    // Draws a frame, writes it as a PNG and reads the file back.
+    // Draws a frame, writes it as a PNG and reads the file back. The file name carries
+    // the process id: ctest runs tests side by side in separate processes.
     Picture Capture(const std::string& name) {
         engine->Frame(1.0f / 120);
-        std::string path = ::testing::TempDir() + name + ".png";
+        std::string path = ::testing::TempDir() + "boxfire-" + std::to_string(getpid()) + "-" + name + ".png";
         EXPECT_TRUE(renderer->Screenshot(path));
         Picture p;
         int channels = 0;
         unsigned char* data = stbi_load(path.c_str(), &p.width, &p.height, &channels, 3);
+        std::remove(path.c_str());
         if (data) {
             p.rgb.assign(data, data + static_cast<size_t>(p.width) * p.height * 3);
             stbi_image_free(data);
+        } else {
+            ADD_FAILURE() << "could not read back " << path;
+            p = Picture{1, 1, {0, 0, 0}};
         }
         return p;
     }
