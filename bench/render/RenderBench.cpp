@@ -77,4 +77,3 @@ void BM_BlockFigures(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_BlockFigures)->Arg(10)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();

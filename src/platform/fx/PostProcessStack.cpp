@@ -8,6 +8,8 @@ namespace bf {
 
 namespace {
 
+constexpr const char* kVersion = "#version 330 core\n";
+
 // Reconstructs eye-space positions from the depth buffer; shared by two passes.
 constexpr const char* kEyePosition = R"(
 uniform sampler2D uDepth;
@@ -119,8 +121,6 @@ void main() {
 }
 )";
 
-std::string WithEye(const char* body) { return std::string("#version 330 core\n") + kEyePosition + body; }
-
 void Bind(int unit, GLuint texture) {
     glActiveTexture(GL_TEXTURE0 + unit);
     glBindTexture(GL_TEXTURE_2D, texture);
@@ -128,24 +128,23 @@ void Bind(int unit, GLuint texture) {
 
 } // namespace
 
-PostProcessStack::PostProcessStack() {
-    occlusion_ = std::make_unique<ShaderProgram>("ambient occlusion", ScreenTriangle::kVertexShader, WithEye(kOcclusion));
-    bright_ = std::make_unique<ShaderProgram>("bloom bright pass", ScreenTriangle::kVertexShader, kBright);
-    blur_ = std::make_unique<ShaderProgram>("blur", ScreenTriangle::kVertexShader, kBlur);
-    combine_ = std::make_unique<ShaderProgram>("post combine", ScreenTriangle::kVertexShader, WithEye(kCombine));
-}
+PostProcessStack::PostProcessStack()
+    : occlusion_("ambient occlusion", {ScreenTriangle::kVertexShader}, {kVersion, kEyePosition, kOcclusion}),
+      bright_("bloom bright pass", {ScreenTriangle::kVertexShader}, {kBright}),
+      blur_("blur", {ScreenTriangle::kVertexShader}, {kBlur}),
+      combine_("post combine", {ScreenTriangle::kVertexShader}, {kVersion, kEyePosition, kCombine}) {}
 
 void PostProcessStack::Blur(GLuint source, Framebuffer& scratch, Framebuffer& target, float radius) {
-    blur_->Use();
-    blur_->Set("uSource", 0);
+    blur_.Use();
+    blur_.Set("uSource", 0);
     float spacing = std::max(radius / 4.0f, 1.0f);
     scratch.Bind();
     Bind(0, source);
-    blur_->Set("uStep", Vector2(spacing / scratch.width(), 0));
+    blur_.Set("uStep", Vector2(spacing / scratch.width(), 0));
     screen_.Draw();
     target.Bind();
     Bind(0, scratch.colorTexture());
-    blur_->Set("uStep", Vector2(0, spacing / target.height()));
+    blur_.Set("uStep", Vector2(0, spacing / target.height()));
     screen_.Draw();
 }
 
@@ -160,11 +159,11 @@ GLuint PostProcessStack::Apply(const SceneImage& scene, const PostProcessVolume&
     if (v.ambientOcclusion.enabled) {
         occlusionTarget_.Ensure({halfW, halfH, 0, GL_RGBA8, false, GL_LINEAR});
         occlusionTarget_.Bind();
-        occlusion_->Use();
-        occlusion_->Set("uDepth", 0);
-        occlusion_->Set("uInverseProjection", inverseProjection);
-        occlusion_->Set("uProjection", scene.projection);
-        occlusion_->Set("uRadius", std::max(v.ambientOcclusion.radius, 0.01f));
+        occlusion_.Use();
+        occlusion_.Set("uDepth", 0);
+        occlusion_.Set("uInverseProjection", inverseProjection);
+        occlusion_.Set("uProjection", scene.projection);
+        occlusion_.Set("uRadius", std::max(v.ambientOcclusion.radius, 0.01f));
         Bind(0, scene.depth);
         screen_.Draw();
     }
@@ -172,9 +171,9 @@ GLuint PostProcessStack::Apply(const SceneImage& scene, const PostProcessVolume&
         bloomA_.Ensure({halfW, halfH, 0, GL_RGBA8, false, GL_LINEAR});
         bloomB_.Ensure({halfW, halfH, 0, GL_RGBA8, false, GL_LINEAR});
         bloomA_.Bind();
-        bright_->Use();
-        bright_->Set("uScene", 0);
-        bright_->Set("uThreshold", v.bloom.threshold);
+        bright_.Use();
+        bright_.Set("uScene", 0);
+        bright_.Set("uThreshold", v.bloom.threshold);
         Bind(0, scene.color);
         screen_.Draw();
         // Two widening rounds give a soft halo at half the cost of one wide kernel.
@@ -189,28 +188,28 @@ GLuint PostProcessStack::Apply(const SceneImage& scene, const PostProcessVolume&
 
     output_.Ensure({scene.width, scene.height, 0, GL_RGBA8, false, GL_LINEAR});
     output_.Bind();
-    combine_->Use();
-    combine_->Set("uScene", 0);
-    combine_->Set("uDepth", 1);
-    combine_->Set("uOcclusion", 2);
-    combine_->Set("uBloom", 3);
-    combine_->Set("uBlurred", 4);
+    combine_.Use();
+    combine_.Set("uScene", 0);
+    combine_.Set("uDepth", 1);
+    combine_.Set("uOcclusion", 2);
+    combine_.Set("uBloom", 3);
+    combine_.Set("uBlurred", 4);
     Bind(0, scene.color);
     Bind(1, scene.depth);
     Bind(2, occlusionTarget_.colorTexture());
     Bind(3, bloomA_.colorTexture());
     Bind(4, dofA_.colorTexture());
-    combine_->Set("uInverseProjection", inverseProjection);
-    combine_->Set("uUseOcclusion", v.ambientOcclusion.enabled ? 1 : 0);
-    combine_->Set("uUseBloom", v.bloom.enabled ? 1 : 0);
-    combine_->Set("uUseDepthOfField", v.depthOfField.enabled ? 1 : 0);
-    combine_->Set("uUseVignette", v.vignette.enabled ? 1 : 0);
-    combine_->Set("uOcclusionIntensity", v.ambientOcclusion.intensity);
-    combine_->Set("uBloomIntensity", v.bloom.intensity);
-    combine_->Set("uFocus", Vector2(v.depthOfField.focusDistance, v.depthOfField.focusRange));
-    combine_->Set("uVignette", Vector3(v.vignette.intensity, v.vignette.smoothness,
+    combine_.Set("uInverseProjection", inverseProjection);
+    combine_.Set("uUseOcclusion", v.ambientOcclusion.enabled ? 1 : 0);
+    combine_.Set("uUseBloom", v.bloom.enabled ? 1 : 0);
+    combine_.Set("uUseDepthOfField", v.depthOfField.enabled ? 1 : 0);
+    combine_.Set("uUseVignette", v.vignette.enabled ? 1 : 0);
+    combine_.Set("uOcclusionIntensity", v.ambientOcclusion.intensity);
+    combine_.Set("uBloomIntensity", v.bloom.intensity);
+    combine_.Set("uFocus", Vector2(v.depthOfField.focusDistance, v.depthOfField.focusRange));
+    combine_.Set("uVignette", Vector3(v.vignette.intensity, v.vignette.smoothness,
                                        static_cast<float>(scene.width) / std::max(scene.height, 1)));
-    combine_->Set("uVignetteColor", Vector3(v.vignette.color.r, v.vignette.color.g, v.vignette.color.b));
+    combine_.Set("uVignetteColor", Vector3(v.vignette.color.r, v.vignette.color.g, v.vignette.color.b));
     screen_.Draw();
     Bind(0, 0);
     glActiveTexture(GL_TEXTURE0);

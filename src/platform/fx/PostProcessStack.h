@@ -27,7 +27,7 @@ private:
     // Separable blur of `source` into `target` (through `scratch`), `radius` pixels.
     void Blur(GLuint source, Framebuffer& scratch, Framebuffer& target, float radius);
 
-    std::unique_ptr<ShaderProgram> occlusion_, bright_, blur_, combine_;
+    ShaderProgram occlusion_, bright_, blur_, combine_;
     ScreenTriangle screen_;
     Framebuffer occlusionTarget_, bloomA_, bloomB_, dofA_, dofB_, output_;
 };

@@ -18,8 +18,7 @@ void main() { fragColor = vec4(texture(uTexture, vUV).rgb, 1.0); }
 )";
 }
 
-FrameTargets::FrameTargets() {
-    copy_ = std::make_unique<ShaderProgram>("copy", ScreenTriangle::kVertexShader, kCopyFragment);
+FrameTargets::FrameTargets() : copy_("copy", {ScreenTriangle::kVertexShader}, {kCopyFragment}) {
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
 }
 
@@ -77,8 +76,8 @@ void FrameTargets::Compose(GLuint texture, int width, int height, bool nearest) 
     GLint filter = nearest ? GL_NEAREST : GL_LINEAR;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    copy_->Use();
-    copy_->Set("uTexture", 0);
+    copy_.Use();
+    copy_.Set("uTexture", 0);
     screen_.Draw();
 }
 

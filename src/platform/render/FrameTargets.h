@@ -43,7 +43,7 @@ public:
 private:
     Framebuffer scene_, resolved_, final_;
     std::unordered_map<uint32_t, std::unique_ptr<Framebuffer>> textures_;
-    std::unique_ptr<ShaderProgram> copy_;
+    ShaderProgram copy_;
     ScreenTriangle screen_;
     int maxSamples_ = 0;
 };

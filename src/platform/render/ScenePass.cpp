@@ -206,11 +206,11 @@ void SetBlend(bool additive) {
 
 } // namespace
 
-ScenePass::ScenePass() {
-    lit_ = std::make_unique<ShaderProgram>("lit", std::string(kModelInputs) + kLitVertex, kLitFragment);
-    depth_ = std::make_unique<ShaderProgram>("shadow depth", std::string(kModelInputs) + kDepthVertex, kDepthFragment);
-    sky_ = std::make_unique<ShaderProgram>("sky", ScreenTriangle::kVertexShader, kSkyFragment);
-    unlit_ = std::make_unique<ShaderProgram>("unlit", VertexStream::kVertexShader, kUnlitFragment);
+ScenePass::ScenePass()
+    : lit_("lit", {kModelInputs, kLitVertex}, {kLitFragment}),
+      depth_("shadow depth", {kModelInputs, kDepthVertex}, {kDepthFragment}),
+      sky_("sky", {ScreenTriangle::kVertexShader}, {kSkyFragment}),
+      unlit_("unlit", {VertexStream::kVertexShader}, {kUnlitFragment}) {
     glGenBuffers(1, &instanceVbo_);
 }
 
@@ -392,8 +392,8 @@ void ScenePass::DrawShadowMap(const Camera& camera, Counters& counters) {
     for (const Drawable& d : drawables_)
         if (d.castShadows && SphereVisible(planes, d.center, d.radius))
             casters.push_back(&d);
-    depth_->Use();
-    depth_->Set("uViewProj", lightViewProj);
+    depth_.Use();
+    depth_.Set("uViewProj", lightViewProj);
     DrawInstances(casters, true, counters);
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
@@ -401,11 +401,11 @@ void ScenePass::DrawShadowMap(const Camera& camera, Counters& counters) {
 void ScenePass::DrawSky(const Matrix4& viewProj) {
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
-    sky_->Use();
-    sky_->Set("uInverseViewProj", glm::inverse(viewProj));
-    sky_->Set("uSky", Vector3(settings_->skyColor.r, settings_->skyColor.g, settings_->skyColor.b));
-    sky_->Set("uHorizon", Vector3(settings_->horizonColor.r, settings_->horizonColor.g, settings_->horizonColor.b));
-    sky_->Set("uGround", Vector3(settings_->groundColor.r, settings_->groundColor.g, settings_->groundColor.b));
+    sky_.Use();
+    sky_.Set("uInverseViewProj", glm::inverse(viewProj));
+    sky_.Set("uSky", Vector3(settings_->skyColor.r, settings_->skyColor.g, settings_->skyColor.b));
+    sky_.Set("uHorizon", Vector3(settings_->horizonColor.r, settings_->horizonColor.g, settings_->horizonColor.b));
+    sky_.Set("uGround", Vector3(settings_->groundColor.r, settings_->groundColor.g, settings_->groundColor.b));
     screen_.Draw();
 }
 
@@ -428,22 +428,22 @@ void ScenePass::SetLighting(const Camera& camera) {
         ++count;
     }
     const RenderSettings& s = *settings_;
-    lit_->Set("uCameraPosition", camera.transform().position());
-    lit_->Set("uAmbient", Vector3(s.ambientLight.r, s.ambientLight.g, s.ambientLight.b));
-    lit_->Set("uLightCount", count);
+    lit_.Set("uCameraPosition", camera.transform().position());
+    lit_.Set("uAmbient", Vector3(s.ambientLight.r, s.ambientLight.g, s.ambientLight.b));
+    lit_.Set("uLightCount", count);
     if (count) {
-        lit_->SetArray("uLightPosition", position, count);
-        lit_->SetArray("uLightColor", color, count);
-        lit_->SetArray("uLightSpot", spot, count);
+        lit_.SetArray("uLightPosition", position, count);
+        lit_.SetArray("uLightColor", color, count);
+        lit_.SetArray("uLightSpot", spot, count);
     }
-    lit_->Set("uShadowLight", shadowIndex);
-    lit_->Set("uShadowMatrix", shadowMatrix_);
-    lit_->Set("uShadowMap", 0);
-    lit_->Set("uShadowTexel", Vector2(1.0f / shadowSize_));
-    lit_->Set("uShadowStrength", shadowLight_ ? Mathf::Clamp01(shadowLight_->shadowStrength) : 0.0f);
+    lit_.Set("uShadowLight", shadowIndex);
+    lit_.Set("uShadowMatrix", shadowMatrix_);
+    lit_.Set("uShadowMap", 0);
+    lit_.Set("uShadowTexel", Vector2(1.0f / shadowSize_));
+    lit_.Set("uShadowStrength", shadowLight_ ? Mathf::Clamp01(shadowLight_->shadowStrength) : 0.0f);
     float mode = !s.fog ? 0.0f : s.fogMode == FogMode::Linear ? 1.0f : s.fogMode == FogMode::Exponential ? 2.0f : 3.0f;
-    lit_->Set("uFog", Vector4(mode, s.fogDensity, s.fogStartDistance, s.fogEndDistance));
-    lit_->Set("uFogColor", Vector3(s.fogColor.r, s.fogColor.g, s.fogColor.b));
+    lit_.Set("uFog", Vector4(mode, s.fogDensity, s.fogStartDistance, s.fogEndDistance));
+    lit_.Set("uFogColor", Vector3(s.fogColor.r, s.fogColor.g, s.fogColor.b));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowLight_ ? shadowMap_.depthTexture() : 0);
 }
@@ -519,8 +519,8 @@ void ScenePass::DrawUnlit(const Camera& camera, const Matrix4& viewProj, Counter
         return;
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
-    unlit_->Use();
-    unlit_->Set("uViewProj", viewProj);
+    unlit_.Use();
+    unlit_.Set("uViewProj", viewProj);
     for (auto* list : {&unlitAlpha_, &unlitAdditive_}) {
         if (list->empty())
             continue;
@@ -586,8 +586,8 @@ void ScenePass::DrawCamera(const Camera& camera, GLuint targetFbo, int targetWid
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
-    lit_->Use();
-    lit_->Set("uViewProj", viewProj);
+    lit_.Use();
+    lit_.Set("uViewProj", viewProj);
     SetLighting(camera);
     DrawInstances(opaque, false, counters);
 

@@ -81,7 +81,7 @@ private:
     void DrawUnlit(const Camera& camera, const Matrix4& viewProj, Counters& counters);
     void SetLighting(const Camera& camera);
 
-    std::unique_ptr<ShaderProgram> lit_, depth_, sky_, unlit_;
+    ShaderProgram lit_, depth_, sky_, unlit_;
     ScreenTriangle screen_;
     Framebuffer shadowMap_;
     GLuint instanceVbo_ = 0;

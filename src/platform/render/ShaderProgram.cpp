@@ -9,11 +9,15 @@ namespace bf {
 
 namespace {
 
-GLuint Compile(const std::string& name, GLenum stage, std::string_view source) {
+GLuint Compile(const std::string& name, GLenum stage, ShaderProgram::Source parts) {
     GLuint shader = glCreateShader(stage);
-    const char* text = source.data();
-    auto length = static_cast<GLint>(source.size());
-    glShaderSource(shader, 1, &text, &length);
+    std::vector<const char*> texts;
+    std::vector<GLint> lengths;
+    for (std::string_view part : parts) {
+        texts.push_back(part.data());
+        lengths.push_back(static_cast<GLint>(part.size()));
+    }
+    glShaderSource(shader, static_cast<GLsizei>(texts.size()), texts.data(), lengths.data());
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -32,10 +36,9 @@ GLuint Compile(const std::string& name, GLenum stage, std::string_view source) {
 
 } // namespace
 
-ShaderProgram::ShaderProgram(std::string name, std::string_view vertexSource, std::string_view fragmentSource)
-    : name_(std::move(name)) {
-    GLuint vs = Compile(name_, GL_VERTEX_SHADER, vertexSource);
-    GLuint fs = Compile(name_, GL_FRAGMENT_SHADER, fragmentSource);
+ShaderProgram::ShaderProgram(std::string name, Source vertex, Source fragment) : name_(std::move(name)) {
+    GLuint vs = Compile(name_, GL_VERTEX_SHADER, vertex);
+    GLuint fs = Compile(name_, GL_FRAGMENT_SHADER, fragment);
     if (vs && fs) {
         program_ = glCreateProgram();
         glAttachShader(program_, vs);

@@ -1,4 +1,5 @@
 #pragma once
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -9,12 +10,14 @@
 
 namespace bf {
 
-// A linked GLSL 3.30 program. Compile and link errors are logged with the program's
-// name and leave it invalid (drawing with it then draws nothing). Needs a current GL
-// context for its whole life.
+// A linked GLSL 3.30 program. Each stage's source may come in parts that are joined in
+// order (a shared header, then the body). Compile and link errors are logged with the
+// program's name and leave it invalid (drawing with it then draws nothing). Needs a
+// current GL context for its whole life.
 class ShaderProgram {
 public:
-    ShaderProgram(std::string name, std::string_view vertexSource, std::string_view fragmentSource);
+    using Source = std::initializer_list<std::string_view>;
+    ShaderProgram(std::string name, Source vertex, Source fragment);
     ~ShaderProgram();
     ShaderProgram(const ShaderProgram&) = delete;
     ShaderProgram& operator=(const ShaderProgram&) = delete;

@@ -29,7 +29,7 @@ void main() {
 
 } // namespace
 
-UIPass::UIPass() { shader_ = std::make_unique<ShaderProgram>("ui", VertexStream::kVertexShader, kFragment); }
+UIPass::UIPass() : shader_("ui", {VertexStream::kVertexShader}, {kFragment}) {}
 
 UIPass::~UIPass() {
     for (auto& [id, t] : textures_)
@@ -72,7 +72,7 @@ void UIPass::Sync(const UIDrawList& list) {
 
 void UIPass::DrawBatch(const UIBatch& batch, const Matrix4& viewProj, const Matrix4& model,
                        const TargetLookup& targets, int& drawCalls) {
-    shader_->Set("uViewProj", viewProj * model);
+    shader_.Set("uViewProj", viewProj * model);
     // One call per run of quads sharing a texture keeps the back-to-front order.
     for (size_t begin = 0; begin < batch.quads.size();) {
         uint32_t texture = batch.quads[begin].texture;
@@ -104,7 +104,7 @@ void UIPass::DrawBatch(const UIBatch& batch, const Matrix4& viewProj, const Matr
             continue;
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, handle);
-        shader_->Set("uMode", mode);
+        shader_.Set("uMode", mode);
         stream_.Draw(vertices_);
         drawCalls++;
     }
@@ -120,8 +120,8 @@ void UIPass::BeginPass(const UIDrawList& list, bool depthTest) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    shader_->Use();
-    shader_->Set("uTexture", 0);
+    shader_.Use();
+    shader_.Set("uTexture", 0);
 }
 
 void UIPass::DrawScreen(const UIDrawList& list, int width, int height, const TargetLookup& targets,

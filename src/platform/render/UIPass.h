@@ -47,7 +47,7 @@ private:
     void DrawBatch(const UIBatch& batch, const Matrix4& viewProj, const Matrix4& model, const TargetLookup& targets,
                    int& drawCalls);
 
-    std::unique_ptr<ShaderProgram> shader_;
+    ShaderProgram shader_;
     VertexStream stream_;
     std::unordered_map<uint32_t, Texture> textures_;
     std::vector<StreamVertex> vertices_;
