@@ -64,6 +64,7 @@ public:
 private:
     friend class Engine;
     friend class GameObject;
+    friend class CoroutineScheduler;
     GameObject* gameObject_ = nullptr;
     size_t slot_ = 0;           // position in the engine's component list
     bool enabled_ = true;
@@ -72,6 +73,7 @@ private:
     bool live_ = false;         // between OnEnable and OnDisable
     bool startQueued_ = false;
     bool destroying_ = false;
+    bool destroyed_ = false;    // OnDestroy was sent; it never is twice
 };
 
 } // namespace bf

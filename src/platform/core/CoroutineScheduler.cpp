@@ -18,17 +18,30 @@ void Coroutine::promise_type::unhandled_exception() {
 
 namespace detail {
 void ArmWait(Wait& wait) {
-    Engine& engine = Engine::Current();
-    wait.afterFrame = engine.time().frameCount;
+    // The scheduler makes the sequence's own engine current before resuming it.
+    const TimeState& time = Engine::Current().time();
+    wait.afterFrame = time.frameCount;
     if (wait.kind == Wait::Kind::Seconds)
-        wait.until += engine.time().time;
+        wait.until += time.time;
     else if (wait.kind == Wait::Kind::RealSeconds)
-        wait.until += engine.time().unscaledTime;
+        wait.until += time.realtimeSinceStartup;
 }
 } // namespace detail
 
-CoroutineScheduler::~CoroutineScheduler() {
-    for (Task& t : tasks_)
+namespace {
+// Frame times and wait lengths are floats summed into doubles; a wait that lands within
+// this of its end is over, instead of costing a whole extra frame to rounding.
+constexpr double kTimeSlack = 1e-6;
+} // namespace
+
+CoroutineScheduler::~CoroutineScheduler() { Clear(); }
+
+void CoroutineScheduler::Clear() {
+    // Move out first: destroying a frame runs destructors of its locals, which may stop
+    // or start sequences.
+    std::vector<Task> tasks = std::move(tasks_);
+    tasks_.clear();
+    for (Task& t : tasks)
         if (t.root)
             t.root.destroy();
 }
@@ -37,9 +50,9 @@ CoroutineHandle CoroutineScheduler::Start(Component& owner, Coroutine sequence) 
     Coroutine::Handle h = sequence.Release();
     if (!h)
         return {};
-    if (!owner.gameObject().activeInHierarchy()) {
-        spdlog::warn("StartCoroutine: '{}' is inactive; activate the object before starting a "
-                     "sequence on it", owner.gameObject().name());
+    if (!owner.gameObject().activeInHierarchy() || owner.destroying_) {
+        spdlog::warn("StartCoroutine: '{}' is inactive or being destroyed; start sequences on "
+                     "live objects only", owner.gameObject().name());
         h.destroy();
         return {};
     }
@@ -86,9 +99,10 @@ bool CoroutineScheduler::Ready(const Wait& wait, Phase phase) const {
     case Wait::Kind::None: return true;
     case Wait::Kind::NextFrame: return phase == Phase::AfterUpdate && laterFrame;
     case Wait::Kind::Seconds:
-        return phase == Phase::AfterUpdate && laterFrame && time.time >= wait.until;
+        return phase == Phase::AfterUpdate && laterFrame && time.time + kTimeSlack >= wait.until;
     case Wait::Kind::RealSeconds:
-        return phase == Phase::AfterUpdate && laterFrame && time.unscaledTime >= wait.until;
+        return phase == Phase::AfterUpdate && laterFrame &&
+               time.realtimeSinceStartup + kTimeSlack >= wait.until;
     case Wait::Kind::Until:
         return phase == Phase::AfterUpdate && laterFrame && wait.condition && wait.condition();
     case Wait::Kind::EndOfFrame: return phase == Phase::EndOfFrame;
@@ -105,7 +119,10 @@ void CoroutineScheduler::Step(Task& task) {
     uint32_t outer = running_;
     running_ = task.id;
     uint32_t id = task.id;
-    Coroutine::Handle::from_promise(*leaf).resume();
+    {
+        EngineScope scope(engine_);
+        Coroutine::Handle::from_promise(*leaf).resume();
+    }
     running_ = outer;
     // The resumed code may have appended tasks and moved the vector; find ours again.
     for (Task& t : tasks_)

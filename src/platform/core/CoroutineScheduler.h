@@ -26,6 +26,8 @@ public:
     CoroutineHandle Start(Component& owner, Coroutine sequence);
     void Stop(CoroutineHandle handle);
     void StopAll(const Component& owner);
+    // Ends every sequence at once; the engine's shutdown, after its objects are gone.
+    void Clear();
     void Resume(Phase phase);
     bool IsRunning(CoroutineHandle handle) const;
     size_t Count() const;

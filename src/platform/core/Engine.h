@@ -126,7 +126,8 @@ public:
     // kept by DontDestroyOnLoad; Additive adds the scene beside the loaded ones.
     void LoadScene(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
     void LoadScene(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
-    // Loads at once; for tests and start-up outside a frame.
+    // Loads at once; for tests and start-up outside a frame. During a frame it falls back
+    // to LoadScene, because objects the running hooks still use would vanish under them.
     void LoadSceneNow(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
     void UnloadScene(std::string_view name); // at the end of the frame
     Scene* activeScene() const { return active_; }
@@ -167,7 +168,10 @@ public:
     void Shutdown();
     void SendApplicationPause(bool paused);
     void SendApplicationFocus(bool focused);
-    // Hands an http(s) URL to the opener (the desktop's, or a test's). Others are refused.
+    // Hands an http(s) URL to the opener (the desktop's, or a test's) as one argument,
+    // never through a shell. Refused, with a log line: other schemes, a missing host, and
+    // characters outside a URL or special to a shell (space, ; & | $ ` ' " ( ) < > \);
+    // percent-encode those.
     bool OpenURL(std::string_view url);
     void SetUrlOpener(std::function<void(const std::string&)> opener) { urlOpener_ = std::move(opener); }
     // Named layers 0..31; unnamed ones read "".
@@ -179,7 +183,8 @@ public:
     void OnReparented(GameObject& go, bool wasActive, Scene* oldScene);
     int RootSiblingIndex(const GameObject& root) const;
     Scene* SceneOf(const GameObject& go) const;
-    void AttachComponent(GameObject& go, std::unique_ptr<Component> c);
+    // Null when the component could not stay: its object is dying, or it destroyed itself.
+    Component* AttachComponent(GameObject& go, std::unique_ptr<Component> c);
     void OnActiveChanged(GameObject& go, bool wasActive);
     void OnEnabledChanged(Component& c);
 
@@ -219,6 +224,8 @@ private:
     void Compact();
     template <class Fn>
     void ForEachRunning(Fn&& fn);
+    template <class Fn>
+    void ForEachSubsystem(Fn&& fn);
 
     EngineOptions options_;
     TimeState time_;
@@ -252,6 +259,7 @@ private:
     std::vector<int> openers_; // pids of xdg-open not reaped yet
     bool quitRequested_ = false;
     bool shutDown_ = false;
+    bool inFrame_ = false;
 };
 
 // Makes an engine current for a scope and restores the previous one after.
