@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 #include <spdlog/spdlog.h>
 
@@ -56,22 +57,16 @@ CoroutineHandle CoroutineScheduler::Start(Component& owner, Coroutine sequence) 
         h.destroy();
         return {};
     }
-    tasks_.push_back(Task{nextId_++, Ref<Component>(&owner), h});
-    uint32_t id = tasks_.back().id;
-    // Step by id: the sequence may start others and grow tasks_ while it runs.
-    for (Task& t : tasks_)
-        if (t.id == id) {
-            Step(t);
-            break;
-        }
+    uint32_t id = nextId_++;
+    tasks_.push_back(Task{id, Ref<Component>(&owner), h});
+    Step(id);
     return {id};
 }
 
 void CoroutineScheduler::Stop(CoroutineHandle handle) {
-    for (Task& t : tasks_)
-        if (t.id == handle.id)
-            t.stopped = true;
-    if (!running_)
+    if (Task* t = Find(handle.id))
+        t->stopped = true;
+    if (!busy_)
         Collect();
 }
 
@@ -79,8 +74,20 @@ void CoroutineScheduler::StopAll(const Component& owner) {
     for (Task& t : tasks_)
         if (t.owner.Get() == &owner)
             t.stopped = true;
-    if (!running_)
+    if (!busy_)
         Collect();
+}
+
+CoroutineScheduler::Task* CoroutineScheduler::Find(uint32_t id) {
+    auto it = std::find_if(tasks_.begin(), tasks_.end(), [&](const Task& t) { return t.id == id; });
+    return it == tasks_.end() ? nullptr : &*it;
+}
+
+Coroutine::promise_type& CoroutineScheduler::Leaf(const Task& task) {
+    Coroutine::promise_type* leaf = &task.root.promise();
+    while (leaf->child)
+        leaf = leaf->child;
+    return *leaf;
 }
 
 bool CoroutineScheduler::IsRunning(CoroutineHandle handle) const {
@@ -112,22 +119,16 @@ bool CoroutineScheduler::Ready(const Wait& wait, Phase phase) const {
     return false;
 }
 
-void CoroutineScheduler::Step(Task& task) {
-    Coroutine::promise_type* leaf = &task.root.promise();
-    while (leaf->child)
-        leaf = leaf->child;
-    uint32_t outer = running_;
-    running_ = task.id;
-    uint32_t id = task.id;
+void CoroutineScheduler::Step(uint32_t id) {
+    ++busy_;
     {
         EngineScope scope(engine_);
-        Coroutine::Handle::from_promise(*leaf).resume();
+        Coroutine::Handle::from_promise(Leaf(*Find(id))).resume();
     }
-    running_ = outer;
-    // The resumed code may have appended tasks and moved the vector; find ours again.
-    for (Task& t : tasks_)
-        if (t.id == id && t.root.done())
-            t.stopped = true;
+    --busy_;
+    // The resumed code may have started sequences and moved the tasks; look ours up again.
+    if (Task* t = Find(id); t && t->root.done())
+        t->stopped = true;
 }
 
 void CoroutineScheduler::Resume(Phase phase) {
@@ -136,27 +137,28 @@ void CoroutineScheduler::Resume(Phase phase) {
     ids.reserve(tasks_.size());
     for (const Task& t : tasks_)
         ids.push_back(t.id);
-    for (uint32_t id : ids) {
-        auto it = std::find_if(tasks_.begin(), tasks_.end(), [&](const Task& t) { return t.id == id; });
-        if (it == tasks_.end() || it->stopped || !it->owner)
-            continue;
-        Coroutine::promise_type* leaf = &it->root.promise();
-        while (leaf->child)
-            leaf = leaf->child;
-        if (Ready(leaf->wait, phase))
-            Step(*it);
-    }
-    Collect();
+    auto live = [this](uint32_t id) {
+        Task* t = Find(id);
+        return t && !t->stopped && t->owner;
+    };
+    ++busy_; // a WaitUntil condition may stop its own sequence: keep its frame until the end
+    for (uint32_t id : ids)
+        if (live(id) && Ready(Leaf(*Find(id)).wait, phase) && live(id))
+            Step(id);
+    --busy_;
+    if (!busy_)
+        Collect();
 }
 
 void CoroutineScheduler::Collect() {
-    auto dead = [](const Task& t) { return t.stopped || !t.owner; };
-    for (Task& t : tasks_)
-        if (dead(t) && t.root) {
-            t.root.destroy();
-            t.root = nullptr;
-        }
-    tasks_.erase(std::remove_if(tasks_.begin(), tasks_.end(), dead), tasks_.end());
+    // By index, and busy: freeing a frame runs its locals' destructors, which may start or
+    // stop sequences.
+    ++busy_;
+    for (size_t i = 0; i < tasks_.size(); ++i)
+        if ((tasks_[i].stopped || !tasks_[i].owner) && tasks_[i].root)
+            std::exchange(tasks_[i].root, nullptr).destroy();
+    --busy_;
+    std::erase_if(tasks_, [](const Task& t) { return !t.root; });
 }
 
 } // namespace bf

@@ -39,14 +39,18 @@ private:
         Coroutine::Handle root;
         bool stopped = false;
     };
+    Task* Find(uint32_t id);
+    static Coroutine::promise_type& Leaf(const Task& task); // innermost nested sequence
     bool Ready(const Wait& wait, Phase phase) const;
-    void Step(Task& task);
+    void Step(uint32_t id);
     void Collect();
 
     Engine& engine_;
     std::vector<Task> tasks_;
     uint32_t nextId_ = 1;
-    uint32_t running_ = 0; // id of the sequence being resumed, 0 outside
+    // Above zero while sequence code or a wait condition runs: stopped sequences are only
+    // marked then, and their frames freed once nothing of theirs is on the stack.
+    int busy_ = 0;
 };
 
 } // namespace bf

@@ -1,5 +1,7 @@
 // Timed sequences: where in the frame each wait resumes, scaled and unscaled time,
 // stopping by handle, by deactivation and by destruction, and nesting.
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "Probe.h"
@@ -225,6 +227,35 @@ Coroutine Tick(CallLog* log, std::string name) {
     }
 }
 
+// Its frame, when freed, stops another sequence and starts a new one.
+struct Meddler {
+    Component* owner;
+    CoroutineHandle victim;
+    CallLog* log;
+    ~Meddler() {
+        owner->StopCoroutine(victim);
+        owner->StartCoroutine(Tick(log, "started while freeing"));
+    }
+};
+
+Coroutine Meddle(Component* owner, CoroutineHandle victim, CallLog* log) {
+    Meddler meddler{owner, victim, log};
+    for (;;)
+        co_await NextFrame{};
+}
+
+TEST_F(Sequences, FreeingAFrameMayStopAndStartSequences) {
+    Probe* p = Owner();
+    CoroutineHandle victim = p->StartCoroutine(Tick(&log, "victim"));
+    CoroutineHandle meddler = p->StartCoroutine(Meddle(p, victim, &log));
+    p->StopCoroutine(meddler);
+    EXPECT_FALSE(engine.coroutines().IsRunning(victim));
+    EXPECT_EQ(engine.coroutines().Count(), 1u);
+    engine.Frame(kStep);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "started while freeing"), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "victim"), 0);
+}
+
 TEST_F(Sequences, StopByHandleOrAll) {
     Probe* p = Owner();
     CoroutineHandle a = p->StartCoroutine(Tick(&log, "a"));
@@ -291,6 +322,31 @@ TEST_F(Sequences, NoSequenceStartsOnADyingObject) {
     engine.DestroyImmediate(&p->gameObject());
     EXPECT_FALSE(started);
     EXPECT_EQ(Only(log, {"begin"}), CallLog{}) << "not even its first part runs";
+}
+
+Coroutine AwaitCondition(CallLog* log, std::function<bool()> condition) {
+    co_await WaitUntil(std::move(condition));
+    log->push_back("condition:met");
+}
+
+TEST_F(Sequences, AConditionMayStartSequencesOrDestroyItsOwner) {
+    Probe* starter = Owner("starter");
+    starter->StartCoroutine(AwaitCondition(&log, [&] {
+        for (int i = 0; i < 40; ++i) // enough to move the scheduler's storage
+            starter->StartCoroutine(Tick(&log, "spawned"));
+        return true;
+    }));
+    Probe* doomed = Owner("doomed");
+    Ref<GameObject> ref(&doomed->gameObject());
+    doomed->StartCoroutine(AwaitCondition(&log, [&] {
+        engine.DestroyImmediate(ref); // frees the sequence that holds this very condition
+        return false;
+    }));
+    engine.Frame(kStep);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "condition:met"), 1);
+    engine.Frame(kStep);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "spawned"), 40);
 }
 
 Coroutine DestroysItsObject(CallLog* log, Component* owner) {
