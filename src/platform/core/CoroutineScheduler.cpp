@@ -79,8 +79,10 @@ void CoroutineScheduler::StopAll(const Component& owner) {
 }
 
 CoroutineScheduler::Task* CoroutineScheduler::Find(uint32_t id) {
-    auto it = std::find_if(tasks_.begin(), tasks_.end(), [&](const Task& t) { return t.id == id; });
-    return it == tasks_.end() ? nullptr : &*it;
+    // Tasks are appended with rising ids and removed in place, so they stay sorted.
+    auto it = std::lower_bound(tasks_.begin(), tasks_.end(), id,
+                               [](const Task& t, uint32_t key) { return t.id < key; });
+    return it != tasks_.end() && it->id == id ? &*it : nullptr;
 }
 
 Coroutine::promise_type& CoroutineScheduler::Leaf(const Task& task) {
