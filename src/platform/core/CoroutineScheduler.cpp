@@ -29,11 +29,6 @@ void ArmWait(Wait& wait) {
 }
 } // namespace detail
 
-namespace {
-// Frame times and wait lengths are floats summed into doubles; a wait that lands within
-// this of its end is over, instead of costing a whole extra frame to rounding.
-constexpr double kTimeSlack = 1e-6;
-} // namespace
 
 CoroutineScheduler::~CoroutineScheduler() { Clear(); }
 
@@ -108,10 +103,10 @@ bool CoroutineScheduler::Ready(const Wait& wait, Phase phase) const {
     case Wait::Kind::None: return true;
     case Wait::Kind::NextFrame: return phase == Phase::AfterUpdate && laterFrame;
     case Wait::Kind::Seconds:
-        return phase == Phase::AfterUpdate && laterFrame && time.time + kTimeSlack >= wait.until;
+        return phase == Phase::AfterUpdate && laterFrame && time.time + kTimerSlack >= wait.until;
     case Wait::Kind::RealSeconds:
         return phase == Phase::AfterUpdate && laterFrame &&
-               time.realtimeSinceStartup + kTimeSlack >= wait.until;
+               time.realtimeSinceStartup + kTimerSlack >= wait.until;
     case Wait::Kind::Until:
         return phase == Phase::AfterUpdate && laterFrame && wait.condition && wait.condition();
     case Wait::Kind::EndOfFrame: return phase == Phase::EndOfFrame;

@@ -413,16 +413,12 @@ void Engine::FlushDestroys() {
     // OnDestroy handlers may destroy more; those go in the same frame.
     for (int pass = 0; pass < 16; ++pass) {
         std::vector<Ref<Object>> due;
-        for (auto it = destroyQueue_.begin(); it != destroyQueue_.end();) {
-            if (!it->target) {
-                it = destroyQueue_.erase(it);
-            } else if (it->at <= time_.time + 1e-9) {
-                due.push_back(it->target);
-                it = destroyQueue_.erase(it);
-            } else {
-                ++it;
-            }
-        }
+        std::erase_if(destroyQueue_, [&](const PendingDestroy& p) {
+            bool isDue = p.at <= time_.time + kTimerSlack;
+            if (p.target && isDue)
+                due.push_back(p.target);
+            return !p.target || isDue;
+        });
         if (due.empty())
             return;
         for (auto& r : due)

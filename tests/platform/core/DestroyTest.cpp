@@ -98,6 +98,13 @@ TEST_F(Destruction, DestroyWithADelayCountsScaledTime) {
     engine.time().timeScale = 1;
     engine.Frame(kFrame);
     EXPECT_FALSE(ref);
+
+    Ref<GameObject> tenth(engine.CreateGameObject("tenth"));
+    engine.Destroy(tenth, 0.1f);
+    engine.StepFrames(9, 0.01f);
+    EXPECT_TRUE(tenth);
+    engine.Frame(0.01f);
+    EXPECT_FALSE(tenth) << "ten frames of 0.01 s make 0.1 s, rounding or not";
 }
 
 TEST_F(Destruction, DestroyingAComponentLeavesItsObject) {
