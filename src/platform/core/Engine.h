@@ -49,8 +49,10 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // The engine whose code is running: set during Frame, scene loads and by
-    // EngineScope. Game statics (GameManager::Instance…) resolve through it.
+    // The engine whose code is running: every entry point that calls into components
+    // (frames, adding and activating, destruction, loads, sequences) makes its engine
+    // current for the call, and EngineScope does so for a scope. A new engine is current
+    // until another is made so. Game statics (GameManager::Instance…) resolve through it.
     static Engine& Current();
     static Engine* CurrentOrNull();
     void MakeCurrent();
@@ -59,7 +61,8 @@ public:
 
     // --- [SECTION] Frame -------------------------------------------------------------------
     // One frame of `realDelta` seconds of wall time: physics steps, Update, sequences,
-    // LateUpdate, rendering, then destruction and scene loads.
+    // LateUpdate, rendering, then destruction and scene loads. Scaled time advances by at
+    // most TimeState::maximumDeltaTime; a negative or non-finite delta counts as zero.
     void Frame(float realDelta);
     void StepFrames(int frames, float frameTime = 1.0f / 120.0f);
     void StepSeconds(float seconds, float frameTime = 1.0f / 120.0f);
@@ -80,7 +83,7 @@ public:
                             Transform* parent = nullptr);
     GameObject* Instantiate(std::string_view templateName, Transform* parent = nullptr);
     // Destroys a game object (with its children) or a component at the end of this frame,
-    // or `delay` seconds of scaled time later.
+    // or `delay` seconds of scaled time later. Refs to it read null from then on.
     void Destroy(Object* target, float delay = 0.0f);
     // Destroys now. Prefer Destroy(); this is for tools and tests.
     void DestroyImmediate(Object* target);
@@ -164,7 +167,7 @@ public:
     void RequestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
     // Sends OnApplicationQuit, destroys every object, then shuts the subsystems down.
-    // Idempotent; the destructor calls it.
+    // Idempotent; the destructor calls it. During a frame it only requests a quit.
     void Shutdown();
     void SendApplicationPause(bool paused);
     void SendApplicationFocus(bool focused);
