@@ -35,8 +35,11 @@ TEST(Application, QuitIsARequestTheMainLoopReads) {
 TEST(Application, TargetFrameRateIsTheClocksTarget) {
     Engine engine;
     EXPECT_EQ(Application::targetFrameRate(), 120);
+    EXPECT_EQ(Time::targetFrameRate(), 120);
     Application::SetTargetFrameRate(30);
     EXPECT_EQ(Time::targetFrameRate(), 30);
+    Time::SetTargetFrameRate(60);
+    EXPECT_EQ(Application::targetFrameRate(), 60);
 }
 
 TEST(Application, VersionIsTheProjectVersion) {

@@ -10,14 +10,17 @@
 namespace bf::test {
 namespace {
 
-struct ScalarCase {
+// One row of a table: a call written out, what it returned, and the value worked out
+// by hand.
+template <class T>
+struct Case {
     const char* expression;
-    float actual;
-    float expected;
+    T actual;
+    T expected;
 };
 
 TEST(Math, ScalarHelpers) {
-    const ScalarCase cases[] = {
+    const Case<float> cases[] = {
         {"Lerp(0, 10, 0.25)", Mathf::Lerp(0, 10, 0.25f), 2.5f},
         {"Lerp(0, 10, 2) clamps t", Mathf::Lerp(0, 10, 2), 10},
         {"Lerp(0, 10, -1) clamps t", Mathf::Lerp(0, 10, -1), 0},
@@ -47,7 +50,7 @@ TEST(Math, ScalarHelpers) {
         {"Sign(0)", Mathf::Sign(0), 1},
         {"Sign(-2)", Mathf::Sign(-2), -1},
     };
-    for (const ScalarCase& c : cases)
+    for (const auto& c : cases)
         EXPECT_NEAR(c.actual, c.expected, 1e-5f) << c.expression;
 
     EXPECT_EQ(Mathf::Clamp(7, 0, 5), 5);
@@ -106,12 +109,7 @@ TEST(Math, SmoothDampFollowsTheCriticallyDampedSpring) {
 
 TEST(Math, VectorHelpers) {
     const float s = std::sqrt(0.5f);
-    struct Case {
-        const char* expression;
-        Vector3 actual;
-        Vector3 expected;
-    };
-    const Case cases[] = {
+    const Case<Vector3> cases[] = {
         {"MoveTowards(0, (3,4,0), 1)", Vec3::MoveTowards(Vec3::zero, {3, 4, 0}, 1), {0.6f, 0.8f, 0}},
         {"MoveTowards(0, (3,4,0), 10)", Vec3::MoveTowards(Vec3::zero, {3, 4, 0}, 10), {3, 4, 0}},
         {"RotateTowards(forward, right, pi/4, 0)",
@@ -132,7 +130,7 @@ TEST(Math, VectorHelpers) {
         {"Normalized(tiny)", Vec3::Normalized({1e-6f, 0, 0}), {}},
         {"Cross(right, up)", Vec3::Cross(Vec3::right, Vec3::up), Vec3::forward},
     };
-    for (const Case& c : cases)
+    for (const auto& c : cases)
         EXPECT_TRUE(Near(c.actual, c.expected)) << c.expression;
 
     // The quarter turn from forward toward back goes through a side, at unit length.
@@ -155,12 +153,7 @@ TEST(Math, VectorHelpers) {
 }
 
 TEST(Math, EulerAnglesFollowTheAxisConventions) {
-    struct Case {
-        const char* expression;
-        Vector3 actual;
-        Vector3 expected;
-    };
-    const Case cases[] = {
+    const Case<Vector3> cases[] = {
         {"yaw 90 turns forward to right", Quat::Euler(0, 90, 0) * Vec3::forward, Vec3::right},
         {"pitch 90 looks down", Quat::Euler(90, 0, 0) * Vec3::forward, Vec3::down},
         {"pitch -90 looks up", Quat::Euler(-90, 0, 0) * Vec3::forward, Vec3::up},
@@ -172,7 +165,7 @@ TEST(Math, EulerAnglesFollowTheAxisConventions) {
         // z before x: roll takes up to left, which pitch leaves alone.
         {"roll then pitch", Quat::Euler(90, 0, 90) * Vec3::up, Vec3::left},
     };
-    for (const Case& c : cases)
+    for (const auto& c : cases)
         EXPECT_TRUE(Near(c.actual, c.expected)) << c.expression;
 
     struct Angles {
@@ -195,12 +188,7 @@ TEST(Math, EulerAnglesFollowTheAxisConventions) {
 }
 
 TEST(Math, RotationHelpers) {
-    struct Case {
-        const char* expression;
-        Quaternion actual;
-        Quaternion expected;
-    };
-    const Case cases[] = {
+    const Case<Quaternion> cases[] = {
         {"LookRotation(forward)", Quat::LookRotation(Vec3::forward), Quat::identity},
         {"LookRotation(right)", Quat::LookRotation(Vec3::right), Quat::Euler(0, 90, 0)},
         {"LookRotation(45 degrees down)", Quat::LookRotation({0, -1, 1}), Quat::Euler(45, 0, 0)},
@@ -227,7 +215,7 @@ TEST(Math, RotationHelpers) {
          Quat::RotateTowards(Quat::identity, Quat::Euler(0, 90, 0), 200), Quat::Euler(0, 90, 0)},
         {"Inverse(yaw 90)", Quat::Inverse(Quat::Euler(0, 90, 0)), Quat::Euler(0, -90, 0)},
     };
-    for (const Case& c : cases)
+    for (const auto& c : cases)
         EXPECT_TRUE(Near(c.actual, c.expected)) << c.expression;
 
     EXPECT_TRUE(Near(Quat::FromToRotation(Vec3::forward, Vec3::back) * Vec3::forward, Vec3::back));

@@ -102,13 +102,6 @@ TEST(Time, StepSecondsRunsWholeFrames) {
     EXPECT_NEAR(Time::time(), 1.0f + 3.0f / 120.0f, 1e-5f);
 }
 
-TEST(Time, TargetFrameRateDefaultsTo120) {
-    Engine engine;
-    EXPECT_EQ(Time::targetFrameRate(), 120);
-    Time::SetTargetFrameRate(60);
-    EXPECT_EQ(Time::targetFrameRate(), 60);
-}
-
 TEST(Time, LocalTimeOfDayComesFromTheEnginesClock) {
     Engine real;
     std::time_t now = std::time(nullptr);
