@@ -1,12 +1,21 @@
 // The application facade: quitting, the frame-rate target, the version, and opening
 // links, which only ever hands a plain http(s) URL to the opener.
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <regex>
+#include <sstream>
+#include <thread>
 
 #include <gtest/gtest.h>
 
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 namespace bf::test {
 namespace {
@@ -85,9 +94,56 @@ TEST(Application, OpenURLPassesOnlyPlainWebLinks) {
     };
     for (const Case& c : cases) {
         opened.clear();
+        LogCapture log;
         EXPECT_EQ(Application::OpenURL(c.url), c.opens) << c.url;
         EXPECT_EQ(opened, c.opens ? std::vector<std::string>{c.url} : std::vector<std::string>{}) << c.url;
+        EXPECT_EQ(log.Text().find("OpenURL refused") != std::string::npos, !c.opens) << c.url;
     }
+}
+
+// Sets an environment variable for one scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name))
+            old_ = old;
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv() {
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(Application, OpenURLHandsTheLinkToTheDesktopOpenerAsOneArgument) {
+    // A stand-in opener that writes down how many arguments it got and the first one.
+    TempDir dir;
+    std::string report = dir / "opened.txt";
+    {
+        std::ofstream script(dir / "xdg-open");
+        script << "#!/bin/sh\n"
+                  "printf '%s\\n' \"$#\" \"$1\" > \"$OPENED.part\" && mv \"$OPENED.part\" \"$OPENED\"\n";
+    }
+    std::filesystem::permissions(dir / "xdg-open", std::filesystem::perms::owner_all);
+    ScopedEnv path("PATH", dir.path().string() + ":" + std::getenv("PATH"));
+    ScopedEnv opened("OPENED", report);
+
+    Engine engine{EngineOptions{.headless = false}};
+    const std::string url = "https://example.com/a?b=c*d#e";
+    ASSERT_TRUE(engine.OpenURL(url));
+    // The opener runs on its own; give it a few seconds to write its report.
+    for (int i = 0; i < 500 && !std::filesystem::exists(report); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::ifstream in(report);
+    std::stringstream got;
+    got << in.rdbuf();
+    EXPECT_EQ(got.str(), "1\n" + url + "\n");
 }
 
 } // namespace
