@@ -329,6 +329,11 @@ void Engine::Construct(const std::function<void()>& build) {
 // Objects
 
 GameObject* Engine::CreateGameObject(std::string name, Transform* parent) {
+    if (parent && parent->gameObject().destroying_) {
+        spdlog::error("CreateGameObject('{}'): the parent '{}' is being destroyed; the object "
+                      "is made a root instead", name, parent->gameObject().name());
+        parent = nullptr;
+    }
     auto owned = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name)));
     GameObject* go = owned.get();
     go->slot_ = objects_.size();

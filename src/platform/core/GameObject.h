@@ -93,6 +93,7 @@ public:
 
 private:
     friend class Engine;
+    friend class Transform;
     GameObject(Engine& engine, std::string name);
     Component* Attach(std::unique_ptr<Component> component);
     template <class T>

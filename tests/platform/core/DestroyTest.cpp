@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Probe.h"
+#include "support/LogCapture.h"
 
 namespace bf::test {
 namespace {
@@ -199,6 +200,28 @@ TEST_F(Destruction, OnDisableOfTheVictimMayDestroyItAgain) {
     engine.DestroyImmediate(go);
     EXPECT_FALSE(ref);
     EXPECT_EQ(log, (CallLog{"P:Awake", "P:OnEnable", "P:OnDisable", "P:OnDestroy"}));
+}
+
+TEST_F(Destruction, ADyingObjectTakesNoNewChildren) {
+    GameObject* bystander = engine.CreateGameObject("bystander");
+    GameObject* dying = engine.CreateGameObject("dying");
+    Ref<GameObject> spark, moved;
+    dying->AddComponent<Probe>("D", log)->on["OnDestroy"] = [&](Probe& self) {
+        spark = engine.CreateGameObject("spark", &self.transform());
+        spark->AddComponent<Probe>("S", log);
+        moved = bystander;
+        bystander->transform().SetParent(&self.transform());
+    };
+    LogCapture errors;
+    engine.DestroyImmediate(dying);
+    ASSERT_TRUE(spark) << "created at the root instead";
+    EXPECT_EQ(spark->transform().parent(), nullptr);
+    ASSERT_TRUE(moved) << "the move is refused";
+    EXPECT_EQ(moved->transform().parent(), nullptr);
+    EXPECT_NE(errors.Text().find("being destroyed"), std::string::npos);
+    engine.Destroy(spark);
+    engine.Frame(kFrame);
+    EXPECT_EQ(Only(log, {"OnDestroy"}), (CallLog{"D:OnDestroy", "S:OnDestroy"}));
 }
 
 TEST_F(Destruction, ShutdownDestroysEverythingEvenWhenOnDestroyDestroysOthers) {
