@@ -794,8 +794,11 @@ bool Engine::OpenURL(std::string_view url) {
 }
 
 void Engine::SetLayerName(int layer, std::string name) {
-    if (layer >= 0 && layer < 32)
-        layerNames_[layer] = std::move(name);
+    if (layer < 0 || layer > 31) {
+        spdlog::error("SetLayerName({}, '{}'): layers are 0 to 31", layer, name);
+        return;
+    }
+    layerNames_[layer] = std::move(name);
 }
 
 int Engine::NameToLayer(std::string_view name) const {

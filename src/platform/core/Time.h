@@ -20,7 +20,8 @@ public:
     static float unscaledTime();       // sum of unscaledDeltaTime
     static float fixedDeltaTime();
     static float timeScale();
-    static void SetTimeScale(float scale); // 0 pauses every scaled timer and sequence
+    static void SetTimeScale(float scale); // 0 pauses every scaled timer and sequence;
+                                           // negative or non-finite scales pause too
     static int64_t frameCount();
     static float timeSinceLevelLoad();
     static float realtimeSinceStartup(); // wall time, never scaled or clipped

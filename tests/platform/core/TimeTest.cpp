@@ -75,8 +75,10 @@ TEST(Time, FrameClockReadings) {
     EXPECT_FLOAT_EQ(Time::time(), 0.15f);
     EXPECT_FLOAT_EQ(Time::unscaledTime(), 0.2f);
 
-    Time::SetTimeScale(-3);
-    EXPECT_EQ(Time::timeScale(), 0.0f) << "a negative scale pauses";
+    for (float bad : {-3.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+        Time::SetTimeScale(bad);
+        EXPECT_EQ(Time::timeScale(), 0.0f) << bad << " pauses";
+    }
     Time::SetTimeScale(1);
     engine.Frame(5.0f);
     EXPECT_NEAR(Time::deltaTime(), 1.0f / 3.0f, 1e-6f) << "long frames are clipped";
