@@ -1,0 +1,20 @@
+#include "platform/ui/CanvasGroup.h"
+
+#include "platform/core/GameObject.h"
+
+namespace bf {
+
+bool CanvasGroup::AllowsInteraction(const GameObject& go) {
+    for (const Transform* t = &go.transform(); t; t = t->parent())
+        for (const CanvasGroup* g : t->gameObject().GetComponents<CanvasGroup>()) {
+            if (!g->enabled())
+                continue;
+            if (!g->interactable)
+                return false;
+            if (g->ignoreParentGroups)
+                return true;
+        }
+    return true;
+}
+
+} // namespace bf
