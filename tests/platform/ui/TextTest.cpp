@@ -1,9 +1,7 @@
 #include <algorithm>
 
-#include <spdlog/sinks/ringbuffer_sink.h>
-#include <spdlog/spdlog.h>
-
 #include "UITestFixture.h"
+#include "support/LogCapture.h"
 #include "platform/ui/Text.h"
 
 namespace bf::test {
@@ -149,30 +147,27 @@ TEST_F(TextTest, CaretStandsAfterTheCharacterBeforeIt) {
 }
 
 TEST(TextFont, AMissingFontLogsOnceAndTextsKeepTheirStrings) {
-    auto sink = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(64);
-    spdlog::default_logger()->sinks().push_back(sink);
-    {
-        Engine engine;
-        auto& input = engine.AddSubsystem<InputSystem>(engine);
-        auto& ui = engine.AddSubsystem<UISystem>(engine);
-        engine.AddSubsystem<EventSystem>(engine, ui, input);
-        ui.SetFontPath(FontStyle::Normal, "/nonexistent/Missing.ttf");
-        GameObject* canvas = engine.CreateGameObject("HUD");
-        canvas->AddComponent<Canvas>();
-        for (const char* s : {"Score", "Time"}) {
-            GameObject* go = engine.CreateGameObject(s, &canvas->transform());
-            go->AddComponent<RectTransform>();
-            go->AddComponent<Text>()->text = s;
-        }
-        engine.StepFrames(3);
-        EXPECT_TRUE(ui.drawList().batches.at(0).quads.empty());
-        EXPECT_EQ(canvas->transform().GetChild(0)->gameObject().GetComponent<Text>()->text, "Score");
+    LogCapture log;
+    Engine engine;
+    auto& input = engine.AddSubsystem<InputSystem>(engine);
+    auto& ui = engine.AddSubsystem<UISystem>(engine);
+    engine.AddSubsystem<EventSystem>(engine, ui, input);
+    ui.SetFontPath(FontStyle::Normal, "/nonexistent/Missing.ttf");
+    GameObject* canvas = engine.CreateGameObject("HUD");
+    canvas->AddComponent<Canvas>();
+    for (const char* s : {"Score", "Time"}) {
+        GameObject* go = engine.CreateGameObject(s, &canvas->transform());
+        go->AddComponent<RectTransform>();
+        go->AddComponent<Text>()->text = s;
     }
-    spdlog::default_logger()->sinks().pop_back();
-    int mentions = 0;
-    for (const std::string& line : sink->last_formatted())
-        mentions += line.find("Missing.ttf") != std::string::npos;
-    EXPECT_EQ(mentions, 1);
+    engine.StepFrames(3);
+    EXPECT_TRUE(ui.drawList().batches.at(0).quads.empty());
+    EXPECT_EQ(canvas->transform().GetChild(0)->gameObject().GetComponent<Text>()->text, "Score");
+
+    const std::string text = log.Text();
+    const size_t first = text.find("Missing.ttf");
+    EXPECT_NE(first, std::string::npos);
+    EXPECT_EQ(text.find("Missing.ttf", first + 1), std::string::npos) << text;
 }
 
 } // namespace

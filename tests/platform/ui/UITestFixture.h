@@ -33,6 +33,9 @@ public:
     UISystem& ui = engine.AddSubsystem<UISystem>(engine);
     EventSystem& events = engine.AddSubsystem<EventSystem>(engine, ui, input);
 
+    // Objects die (and their last callbacks run) while the test's own members still live.
+    void TearDown() override { engine.Shutdown(); }
+
     GameObject* MakeCanvas(const std::string& name, int sortingOrder = 0) {
         GameObject* go = engine.CreateGameObject(name);
         go->AddComponent<RectTransform>();
