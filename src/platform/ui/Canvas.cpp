@@ -53,6 +53,16 @@ UIPlacement Canvas::RootPlacement() const {
     return p;
 }
 
+void Canvas::Awake() {
+    if (UISystem* ui = engine().Get<UISystem>())
+        ui->Attach(*this);
+}
+
+void Canvas::OnDestroy() {
+    if (UISystem* ui = engine().Get<UISystem>())
+        ui->Detach(*this);
+}
+
 void Canvas::OnEnable() {
     if (UISystem* ui = engine().Get<UISystem>()) {
         ui->Register(*this);

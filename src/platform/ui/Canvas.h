@@ -29,8 +29,10 @@ public:
     // The whole window at a scale factor.
     static UIPlacement ScreenPlacement(Engine& engine, float scaleFactor);
 
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
 };
 
 } // namespace bf

@@ -1,8 +1,19 @@
 #include "platform/ui/CanvasGroup.h"
 
-#include "platform/core/GameObject.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/UISystem.h"
 
 namespace bf {
+
+void CanvasGroup::OnEnable() {
+    if (UISystem* ui = engine().Get<UISystem>())
+        ui->Attach(*this);
+}
+
+void CanvasGroup::OnDisable() {
+    if (UISystem* ui = engine().Get<UISystem>())
+        ui->Detach(*this);
+}
 
 bool CanvasGroup::AllowsInteraction(const GameObject& go) {
     for (const Transform* t = &go.transform(); t; t = t->parent())

@@ -15,6 +15,9 @@ public:
 
     // Whether the enabled groups at and above `go` let its widgets be used.
     static bool AllowsInteraction(const GameObject& go);
+
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 } // namespace bf

@@ -64,10 +64,15 @@ float Font::Advance(char32_t c, float px) {
 float Font::Kerning(char32_t left, char32_t right, float px) {
     if (!face_ || !kerning_)
         return 0.0f;
-    FT_Vector delta{0, 0};
-    if (FT_Get_Kerning(face_, MetricOf(left).index, MetricOf(right).index, FT_KERNING_UNSCALED, &delta))
-        return 0.0f;
-    return static_cast<float>(delta.x) * px / unitsPerEm_;
+    const uint32_t a = MetricOf(left).index, b = MetricOf(right).index;
+    const uint64_t key = (static_cast<uint64_t>(a) << 32) | b;
+    auto it = kerningPairs_.find(key);
+    if (it == kerningPairs_.end()) {
+        FT_Vector delta{0, 0};
+        const bool ok = !FT_Get_Kerning(face_, a, b, FT_KERNING_UNSCALED, &delta);
+        it = kerningPairs_.emplace(key, ok ? static_cast<float>(delta.x) : 0.0f).first;
+    }
+    return it->second * px / unitsPerEm_;
 }
 
 const Font::Glyph* Font::GetGlyph(char32_t c, int px) {

@@ -60,6 +60,7 @@ private:
     int currentSize_ = 0;
     std::unordered_map<char32_t, Metric> metrics_;
     std::unordered_map<uint64_t, Glyph> glyphs_;
+    std::unordered_map<uint64_t, float> kerningPairs_; // font units, by glyph index pair
     uint32_t atlasResets_ = 0;
 };
 

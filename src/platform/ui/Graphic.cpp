@@ -3,8 +3,19 @@
 #include "platform/core/Engine.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UISystem.h"
 
 namespace bf {
+
+void Graphic::OnEnable() {
+    if (UISystem* ui = engine().Get<UISystem>())
+        ui->Attach(*this);
+}
+
+void Graphic::OnDisable() {
+    if (UISystem* ui = engine().Get<UISystem>())
+        ui->Detach(*this);
+}
 
 RectTransform* Graphic::rectTransform() const { return GetComponent<RectTransform>(); }
 Canvas* Graphic::canvas() const { return gameObject().GetComponentInParent<Canvas>(); }

@@ -42,6 +42,10 @@ public:
     };
     virtual void Populate(const Context& context) = 0;
 
+    // Subclasses that override these must call them: they put the graphic on the UI.
+    void OnEnable() override;
+    void OnDisable() override;
+
 protected:
     // Appends a quad unless it is empty.
     static void AddQuad(std::vector<UIQuad>& quads, Vector2 min, Vector2 max, Vector2 uvMin,

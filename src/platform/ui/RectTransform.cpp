@@ -3,9 +3,21 @@
 #include <vector>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Engine.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/UISystem.h"
 
 namespace bf {
+
+void RectTransform::Awake() {
+    if (UISystem* ui = engine().Get<UISystem>())
+        ui->Attach(*this);
+}
+
+void RectTransform::OnDestroy() {
+    if (UISystem* ui = engine().Get<UISystem>())
+        ui->Detach(*this);
+}
 
 void RectTransform::Stretch() {
     anchorMin = {0, 0};

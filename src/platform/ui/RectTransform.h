@@ -47,6 +47,9 @@ public:
     Rect Place(const Rect& parentRect) const;
     // Its placement, computed from the root canvas down.
     static UIPlacement PlacementOf(const GameObject& go);
+
+    void Awake() override;
+    void OnDestroy() override;
 };
 
 } // namespace bf

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/core/Engine.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/UISystem.h"
 
 namespace bf {
 
@@ -27,9 +29,16 @@ void Selectable::OnPointerUp(const PointerEventData& e) { Remove(down_, e.pointe
 void Selectable::OnPointerEnter(const PointerEventData& e) { Add(inside_, e.pointerId); }
 void Selectable::OnPointerExit(const PointerEventData& e) { Remove(inside_, e.pointerId); }
 
+void Selectable::OnEnable() {
+    if (UISystem* ui = engine().Get<UISystem>())
+        ui->Attach(*this);
+}
+
 void Selectable::OnDisable() {
     down_.clear();
     inside_.clear();
+    if (UISystem* ui = engine().Get<UISystem>())
+        ui->Detach(*this);
 }
 
 void Selectable::OnLayout(bool groupsAllowInteraction) {

@@ -61,6 +61,8 @@ public:
     // out, with the verdict of the CanvasGroups above: brings the tint up to date.
     virtual void OnLayout(bool groupsAllowInteraction);
 
+    // Subclasses that override these must call them.
+    void OnEnable() override;
     void OnDisable() override;
 
 private:

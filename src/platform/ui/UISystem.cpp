@@ -92,6 +92,51 @@ GameObject* UISystem::Raycast(Vector2 point) const {
     return nullptr;
 }
 
+const UISystem::Node* UISystem::NodeOf(const GameObject& go) const {
+    auto it = nodes_.find(&go);
+    return it == nodes_.end() ? nullptr : &it->second;
+}
+
+void UISystem::Prune(const GameObject& go) {
+    if (auto it = nodes_.find(&go); it != nodes_.end() && it->second.empty())
+        nodes_.erase(it);
+}
+
+template <class T>
+void UISystem::Add(std::vector<T*> Node::*list, T& c) {
+    auto& v = nodes_[&c.gameObject()].*list;
+    if (std::find(v.begin(), v.end(), &c) == v.end())
+        v.push_back(&c);
+}
+
+template <class T>
+void UISystem::Remove(std::vector<T*> Node::*list, T& c) {
+    if (auto it = nodes_.find(&c.gameObject()); it != nodes_.end())
+        std::erase(it->second.*list, &c);
+    Prune(c.gameObject());
+}
+
+void UISystem::Attach(RectTransform& rt) { nodes_[&rt.gameObject()].rect = &rt; }
+void UISystem::Attach(Canvas& canvas) { nodes_[&canvas.gameObject()].canvas = &canvas; }
+void UISystem::Attach(CanvasGroup& group) { Add(&Node::groups, group); }
+void UISystem::Attach(Graphic& graphic) { Add(&Node::graphics, graphic); }
+void UISystem::Attach(Selectable& selectable) { Add(&Node::selectables, selectable); }
+void UISystem::Detach(CanvasGroup& group) { Remove(&Node::groups, group); }
+void UISystem::Detach(Graphic& graphic) { Remove(&Node::graphics, graphic); }
+void UISystem::Detach(Selectable& selectable) { Remove(&Node::selectables, selectable); }
+
+void UISystem::Detach(RectTransform& rt) {
+    if (auto it = nodes_.find(&rt.gameObject()); it != nodes_.end() && it->second.rect == &rt)
+        it->second.rect = nullptr;
+    Prune(rt.gameObject());
+}
+
+void UISystem::Detach(Canvas& canvas) {
+    if (auto it = nodes_.find(&canvas.gameObject()); it != nodes_.end() && it->second.canvas == &canvas)
+        it->second.canvas = nullptr;
+    Prune(canvas.gameObject());
+}
+
 void UISystem::Register(Canvas& canvas) {
     for (auto& c : canvases_)
         if (c.Get() == &canvas)
@@ -137,7 +182,8 @@ void UISystem::Build(bool quads) {
         const bool world = canvas->renderMode == RenderMode::WorldSpace;
         const int batch = NewBatch(world, canvas->sortingOrder,
                                    world ? canvas->transform().localToWorldMatrix() : Matrix4(1.0f));
-        Visit(canvas->gameObject(), Walk{batch, canvas->RootPlacement(), 1.0f, true, true}, true, quads);
+        Visit(canvas->gameObject(), NodeOf(canvas->gameObject()),
+              Walk{batch, canvas->RootPlacement(), 1.0f, true, true}, true, quads);
     }
 
     // Drawing order: world canvases first, then screen canvases by sorting order; equal
@@ -171,58 +217,52 @@ void UISystem::Build(bool quads) {
         drawList_.images.push_back(image.get());
 }
 
-void UISystem::Visit(GameObject& go, Walk walk, bool canvasRoot, bool quads) {
-    Canvas* nested = nullptr;
-    for (const auto& c : go.components()) {
-        if (auto* group = dynamic_cast<CanvasGroup*>(c.get()); group && group->enabled()) {
+void UISystem::Visit(GameObject& go, const Node* node, Walk walk, bool canvasRoot, bool quads) {
+    if (node) {
+        for (const CanvasGroup* group : node->groups) {
             walk.alpha = group->ignoreParentGroups ? group->alpha : walk.alpha * group->alpha;
             walk.blocksRaycasts = group->blocksRaycasts && (group->ignoreParentGroups || walk.blocksRaycasts);
             walk.interactable = group->interactable && (group->ignoreParentGroups || walk.interactable);
-        } else if (auto* canvas = dynamic_cast<Canvas*>(c.get())) {
-            nested = canvas;
         }
-    }
-    if (nested && !canvasRoot) {
-        if (!nested->enabled())
-            return;
-        if (nested->overrideSorting && !batches_[walk.batch].worldSpace)
-            walk.batch = NewBatch(false, nested->sortingOrder, Matrix4(1.0f));
-    }
+        if (const Canvas* nested = node->canvas; nested && !canvasRoot) {
+            if (!nested->enabled())
+                return;
+            if (nested->overrideSorting && !batches_[walk.batch].worldSpace)
+                walk.batch = NewBatch(false, nested->sortingOrder, Matrix4(1.0f));
+        }
+        // Tints and slider fills are settled before anything below is laid out or drawn.
+        for (size_t i = 0; i < node->selectables.size(); ++i)
+            node->selectables[i]->OnLayout(walk.interactable);
 
-    const Rect rect = walk.place.canvasRect();
-    const bool world = batches_[walk.batch].worldSpace;
-    for (const auto& c : go.components()) {
-        if (auto* selectable = dynamic_cast<Selectable*>(c.get()); selectable && selectable->isActiveAndEnabled())
-            selectable->OnLayout(walk.interactable);
-    }
-    for (const auto& c : go.components()) {
-        auto* graphic = dynamic_cast<Graphic*>(c.get());
-        if (!graphic || !graphic->enabled())
-            continue;
-        if (quads && walk.alpha > 0) {
-            Color color = MultiplyColors(graphic->color, graphic->tint());
-            color.a *= walk.alpha;
-            const Graphic::Context ctx{*this,
-                                       rect,
-                                       glm::abs(walk.place.scale),
-                                       walk.place.scale.x < 0,
-                                       walk.place.scale.y < 0,
-                                       !world,
-                                       color,
-                                       batches_[walk.batch].quads};
-            graphic->Populate(ctx);
+        const Rect rect = walk.place.canvasRect();
+        const bool world = batches_[walk.batch].worldSpace;
+        for (Graphic* graphic : node->graphics) {
+            if (quads && walk.alpha > 0) {
+                Color color = MultiplyColors(graphic->color, graphic->tint());
+                color.a *= walk.alpha;
+                const Graphic::Context ctx{*this,
+                                           rect,
+                                           glm::abs(walk.place.scale),
+                                           walk.place.scale.x < 0,
+                                           walk.place.scale.y < 0,
+                                           !world,
+                                           color,
+                                           batches_[walk.batch].quads};
+                graphic->Populate(ctx);
+            }
+            if (graphic->raycastTarget && walk.blocksRaycasts && !world)
+                hits_.push_back(Hit{Ref<Graphic>(graphic), rect, walk.batch, sequence_++});
         }
-        if (graphic->raycastTarget && walk.blocksRaycasts && !world)
-            hits_.push_back(Hit{Ref<Graphic>(graphic), rect, walk.batch, sequence_++});
     }
 
     for (Transform* child : go.transform().children()) {
         GameObject& cg = child->gameObject();
         if (!cg.activeSelf())
             continue;
+        const Node* childNode = NodeOf(cg);
         Walk next = walk;
-        next.place = walk.place.Child(cg.GetComponent<RectTransform>(), Vector2(child->localScale()));
-        Visit(cg, next, false, quads);
+        next.place = walk.place.Child(childNode ? childNode->rect : nullptr, Vector2(child->localScale()));
+        Visit(cg, childNode, next, false, quads);
     }
 }
 

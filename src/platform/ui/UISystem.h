@@ -13,6 +13,7 @@
 // [SECTION] Pointers   Layout, Raycast
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Ref.h"
@@ -29,9 +30,12 @@
 namespace bf {
 
 class Canvas;
+class CanvasGroup;
 class Engine;
 class GameObject;
 class Graphic;
+class RectTransform;
+class Selectable;
 
 class UISystem final : public Subsystem {
 public:
@@ -64,7 +68,20 @@ public:
     // layout, or null. Only screen canvases take pointers.
     GameObject* Raycast(Vector2 screenPoint) const;
 
-    // Canvases register themselves while enabled.
+    // UI components tell the UI which object they sit on, so that the per-frame walk
+    // finds them without testing the type of every component: rect transforms and
+    // canvases from Awake to OnDestroy, the others while enabled.
+    void Attach(RectTransform& rt);
+    void Detach(RectTransform& rt);
+    void Attach(Canvas& canvas);
+    void Detach(Canvas& canvas);
+    void Attach(CanvasGroup& group);
+    void Detach(CanvasGroup& group);
+    void Attach(Graphic& graphic);
+    void Detach(Graphic& graphic);
+    void Attach(Selectable& selectable);
+    void Detach(Selectable& selectable);
+    // Root canvases are drawn while enabled.
     void Register(Canvas& canvas);
     void Unregister(Canvas& canvas);
 
@@ -77,6 +94,17 @@ private:
         int batch;
         int sequence;
     };
+    // The UI components of one object.
+    struct Node {
+        RectTransform* rect = nullptr;
+        Canvas* canvas = nullptr;
+        std::vector<CanvasGroup*> groups;
+        std::vector<Graphic*> graphics;
+        std::vector<Selectable*> selectables;
+        bool empty() const {
+            return !rect && !canvas && groups.empty() && graphics.empty() && selectables.empty();
+        }
+    };
     struct Walk {
         int batch;
         UIPlacement place;
@@ -85,7 +113,13 @@ private:
         bool interactable;
     };
     void Build(bool quads);
-    void Visit(GameObject& go, Walk walk, bool canvasRoot, bool quads);
+    void Visit(GameObject& go, const Node* node, Walk walk, bool canvasRoot, bool quads);
+    const Node* NodeOf(const GameObject& go) const;
+    template <class T>
+    void Add(std::vector<T*> Node::*list, T& c);
+    template <class T>
+    void Remove(std::vector<T*> Node::*list, T& c);
+    void Prune(const GameObject& go);
     int NewBatch(bool worldSpace, int sortingOrder, const Matrix4& model);
 
     Engine& engine_;
@@ -96,6 +130,7 @@ private:
     std::vector<std::unique_ptr<UIImage>> images_;
     uint32_t nextImageId_ = 3;
 
+    std::unordered_map<const GameObject*, Node> nodes_;
     std::vector<Ref<Canvas>> canvases_;
     std::vector<UIBatch> batches_;  // this build's batches in visiting order
     std::vector<int> batchOrder_;   // drawing rank of each batch
