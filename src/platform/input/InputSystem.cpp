@@ -16,6 +16,22 @@ constexpr Uint32 kSdlSystems = SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER;
 
 InputEvent Make(InputEventType type) { return {.type = type}; }
 
+// Keys and buttons of every device: held, and the edges of this frame.
+template <size_t N>
+void Press(std::bitset<N>& held, std::bitset<N>& down, size_t i) {
+    if (!held[i]) {
+        held[i] = true;
+        down[i] = true;
+    }
+}
+template <size_t N>
+void Lift(std::bitset<N>& held, std::bitset<N>& up, size_t i) {
+    if (held[i]) {
+        held[i] = false;
+        up[i] = true;
+    }
+}
+
 int MouseButtonFromSdl(Uint8 button) {
     switch (button) {
     case SDL_BUTTON_LEFT: return kMouseLeft;
@@ -196,17 +212,10 @@ void InputSystem::Apply(const InputEvent& e) {
     const bool validMouse = e.button >= 0 && e.button < kMouseButtonCount;
     switch (e.type) {
     case InputEventType::KeyDown:
-        if (e.key != KeyCode::None && !e.repeat && !s.keys[key]) {
-            s.keys[key] = true;
-            s.keysDown[key] = true;
-        }
+        if (e.key != KeyCode::None && !e.repeat)
+            Press(s.keys, s.keysDown, key);
         break;
-    case InputEventType::KeyUp:
-        if (s.keys[key]) {
-            s.keys[key] = false;
-            s.keysUp[key] = true;
-        }
-        break;
+    case InputEventType::KeyUp: Lift(s.keys, s.keysUp, key); break;
     case InputEventType::Text: s.inputString += e.text; break;
     case InputEventType::MouseMove:
         s.mousePresent = true;
@@ -216,17 +225,13 @@ void InputSystem::Apply(const InputEvent& e) {
     case InputEventType::MouseDown:
         s.mousePresent = true;
         s.mousePosition = e.position;
-        if (validMouse && !s.mouse[e.button]) {
-            s.mouse[e.button] = true;
-            s.mouseDown[e.button] = true;
-        }
+        if (validMouse)
+            Press(s.mouse, s.mouseDown, static_cast<size_t>(e.button));
         break;
     case InputEventType::MouseUp:
         s.mousePosition = e.position;
-        if (validMouse && s.mouse[e.button]) {
-            s.mouse[e.button] = false;
-            s.mouseUp[e.button] = true;
-        }
+        if (validMouse)
+            Lift(s.mouse, s.mouseUp, static_cast<size_t>(e.button));
         break;
     case InputEventType::Scroll: s.scroll += e.delta; break;
     case InputEventType::TouchDown:
@@ -265,17 +270,10 @@ void InputSystem::Apply(const InputEvent& e) {
             s.axes[static_cast<size_t>(e.axis)] = std::clamp(e.value, -1.0f, 1.0f);
         break;
     case InputEventType::GamepadDown:
-        if (e.padButton != GamepadButton::None && !s.pad[pad]) {
-            s.pad[pad] = true;
-            s.padDown[pad] = true;
-        }
+        if (e.padButton != GamepadButton::None)
+            Press(s.pad, s.padDown, pad);
         break;
-    case InputEventType::GamepadUp:
-        if (s.pad[pad]) {
-            s.pad[pad] = false;
-            s.padUp[pad] = true;
-        }
-        break;
+    case InputEventType::GamepadUp: Lift(s.pad, s.padUp, pad); break;
     case InputEventType::Resize: {
         ScreenState& screen = Screen::Of(engine_);
         screen.width = std::max(1, static_cast<int>(e.position.x));

@@ -53,15 +53,9 @@ UIPlacement Canvas::RootPlacement() const {
     return p;
 }
 
-void Canvas::Awake() {
-    if (UISystem* ui = engine().Get<UISystem>())
-        ui->Attach(*this);
-}
+void Canvas::Awake() { UISystem::Track(*this, true); }
 
-void Canvas::OnDestroy() {
-    if (UISystem* ui = engine().Get<UISystem>())
-        ui->Detach(*this);
-}
+void Canvas::OnDestroy() { UISystem::Track(*this, false); }
 
 void Canvas::OnEnable() {
     if (UISystem* ui = engine().Get<UISystem>()) {

@@ -5,15 +5,9 @@
 
 namespace bf {
 
-void CanvasGroup::OnEnable() {
-    if (UISystem* ui = engine().Get<UISystem>())
-        ui->Attach(*this);
-}
+void CanvasGroup::OnEnable() { UISystem::Track(*this, true); }
 
-void CanvasGroup::OnDisable() {
-    if (UISystem* ui = engine().Get<UISystem>())
-        ui->Detach(*this);
-}
+void CanvasGroup::OnDisable() { UISystem::Track(*this, false); }
 
 bool CanvasGroup::AllowsInteraction(const GameObject& go) {
     for (const Transform* t = &go.transform(); t; t = t->parent())

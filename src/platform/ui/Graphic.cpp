@@ -7,15 +7,9 @@
 
 namespace bf {
 
-void Graphic::OnEnable() {
-    if (UISystem* ui = engine().Get<UISystem>())
-        ui->Attach(*this);
-}
+void Graphic::OnEnable() { UISystem::Track(*this, true); }
 
-void Graphic::OnDisable() {
-    if (UISystem* ui = engine().Get<UISystem>())
-        ui->Detach(*this);
-}
+void Graphic::OnDisable() { UISystem::Track(*this, false); }
 
 RectTransform* Graphic::rectTransform() const { return GetComponent<RectTransform>(); }
 Canvas* Graphic::canvas() const { return gameObject().GetComponentInParent<Canvas>(); }

@@ -9,15 +9,9 @@
 
 namespace bf {
 
-void RectTransform::Awake() {
-    if (UISystem* ui = engine().Get<UISystem>())
-        ui->Attach(*this);
-}
+void RectTransform::Awake() { UISystem::Track(*this, true); }
 
-void RectTransform::OnDestroy() {
-    if (UISystem* ui = engine().Get<UISystem>())
-        ui->Detach(*this);
-}
+void RectTransform::OnDestroy() { UISystem::Track(*this, false); }
 
 void RectTransform::Stretch() {
     anchorMin = {0, 0};

@@ -29,16 +29,12 @@ void Selectable::OnPointerUp(const PointerEventData& e) { Remove(down_, e.pointe
 void Selectable::OnPointerEnter(const PointerEventData& e) { Add(inside_, e.pointerId); }
 void Selectable::OnPointerExit(const PointerEventData& e) { Remove(inside_, e.pointerId); }
 
-void Selectable::OnEnable() {
-    if (UISystem* ui = engine().Get<UISystem>())
-        ui->Attach(*this);
-}
+void Selectable::OnEnable() { UISystem::Track(*this, true); }
 
 void Selectable::OnDisable() {
     down_.clear();
     inside_.clear();
-    if (UISystem* ui = engine().Get<UISystem>())
-        ui->Detach(*this);
+    UISystem::Track(*this, false);
 }
 
 void Selectable::OnLayout(bool groupsAllowInteraction) {

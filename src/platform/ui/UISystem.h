@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Subsystem.h"
 #include "platform/ui/Font.h"
@@ -81,6 +82,12 @@ public:
     void Detach(Graphic& graphic);
     void Attach(Selectable& selectable);
     void Detach(Selectable& selectable);
+    // Attach (or detach) a component with its engine's UI, if the engine has one.
+    template <class T>
+    static void Track(T& component, bool attach) {
+        if (UISystem* ui = component.engine().template Get<UISystem>())
+            attach ? ui->Attach(component) : ui->Detach(component);
+    }
     // Root canvases are drawn while enabled.
     void Register(Canvas& canvas);
     void Unregister(Canvas& canvas);
