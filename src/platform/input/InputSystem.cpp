@@ -79,8 +79,6 @@ InputSystem::InputSystem(Engine& engine) : engine_(engine) {
         return;
     }
     sdl_ = true;
-    // Desktop SDL starts with text entry on; it is asked for only while a field has focus.
-    SDL_StopTextInput();
 }
 
 InputSystem::~InputSystem() {
@@ -147,17 +145,7 @@ void InputSystem::GamepadUp(GamepadButton button) {
 // ---------------------------------------------------------------------------------------
 // This frame
 
-void InputSystem::SetTextInput(bool active) {
-    if (active == textInput_)
-        return;
-    textInput_ = active;
-    if (!sdl_)
-        return;
-    if (active)
-        SDL_StartTextInput();
-    else
-        SDL_StopTextInput();
-}
+void InputSystem::SetTextInput(bool active) { textInput_ = active; }
 
 std::string InputSystem::ClipboardText() const {
     if (!sdl_ || !SDL_HasClipboardText())
@@ -188,8 +176,13 @@ void InputSystem::OnFrameBegin() {
         t.deltaPosition = {0, 0};
     }
 
-    if (sdl_)
+    if (sdl_) {
+        // Desktop SDL turns text entry on whenever its video starts; it is wanted only
+        // while a field has focus (it opens the IME and the on-screen keyboard).
+        if (SDL_IsTextInputActive() != (textInput_ ? SDL_TRUE : SDL_FALSE))
+            textInput_ ? SDL_StartTextInput() : SDL_StopTextInput();
         PollSdl();
+    }
     // Handlers of focus changes may inject more; those wait for the next frame.
     std::vector<InputEvent> events = std::move(pending_);
     pending_.clear();

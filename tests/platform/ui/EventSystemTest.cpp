@@ -5,6 +5,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventTrigger.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
 
 namespace bf::test {
 namespace {
@@ -217,6 +218,24 @@ TEST_F(EventSystemTest, EventTriggerEntriesRunForTheirKindInOrder) {
     input.TouchUp(3, {650, 150});
     engine.StepFrames(1);
     EXPECT_EQ(log, (std::vector<std::string>{"enter", "down", "down2", "up", "exit"}));
+}
+
+TEST_F(EventSystemTest, TogglesFlipOnClickAndShowTheirMark) {
+    Image* box = MakeImage("AutoFire", canvas, {600, 400}, {60, 60});
+    auto* toggle = box->gameObject().AddComponent<Toggle>();
+    toggle->graphic = MakeImage("Check", &box->gameObject(), {5, 5}, {50, 50});
+    std::vector<bool> changes;
+    toggle->onValueChanged.AddListener([&changes](bool on) { changes.push_back(on); });
+    engine.StepFrames(1);
+    EXPECT_FALSE(toggle->graphic->enabled());
+    Tap({630, 430});
+    EXPECT_TRUE(toggle->isOn());
+    engine.StepFrames(1);
+    EXPECT_TRUE(toggle->graphic->enabled());
+    Tap({630, 430});
+    EXPECT_EQ(changes, (std::vector<bool>{true, false}));
+    toggle->SetIsOnWithoutNotify(true);
+    EXPECT_EQ(changes.size(), 2u);
 }
 
 TEST_F(EventSystemTest, InjectedPointersPressLikeTouches) {
