@@ -15,6 +15,7 @@
 #include "platform/ui/IPointerEnterHandler.h"
 #include "platform/ui/IPointerExitHandler.h"
 #include "platform/ui/IPointerUpHandler.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UISystem.h"
 
@@ -107,6 +108,7 @@ void EventSystem::SetSelectedGameObject(GameObject* go) {
     if (go == selected_.Get())
         return;
     selecting_ = true;
+    navigated_ = false;
     if (GameObject* old = selected_.Get())
         for (Selectable* s : old->GetComponents<Selectable>())
             s->OnDeselect();
@@ -180,6 +182,68 @@ void EventSystem::OnPreUpdate() {
                 live->OnSelectedInput(*e);
         if (captures)
             keyboardFrame_ = engine_.time().frameCount;
+        layoutStale_ = true;
+    }
+    Navigate();
+}
+
+void EventSystem::Navigate() {
+    const InputState& s = input_.state();
+    constexpr std::pair<GamepadButton, Vector2> kDirections[] = {{GamepadButton::DPadUp, {0, 1}},
+                                                                 {GamepadButton::DPadDown, {0, -1}},
+                                                                 {GamepadButton::DPadLeft, {-1, 0}},
+                                                                 {GamepadButton::DPadRight, {1, 0}}};
+    for (const auto& [button, direction] : kDirections)
+        if (s.padDown[static_cast<size_t>(button)]) {
+            MoveFocus(direction);
+            break;
+        }
+    GameObject* focus = navigationFocus();
+    if (!focus || !s.padDown[static_cast<size_t>(GamepadButton::A)])
+        return;
+    // A tap at the widget's centre, so that it clicks exactly as a finger would.
+    const Vector2 centre = RectTransform::PlacementOf(*focus).canvasRect().center();
+    constexpr int kNavigationPointer = kVirtualPointerBase + 999;
+    Process({kNavigationPointer, Phase::Down, centre});
+    Process({kNavigationPointer, Phase::Up, centre});
+}
+
+void EventSystem::MoveFocus(Vector2 direction) {
+    EnsureLayout();
+    GameObject* from = navigationFocus();
+    const Vector2 origin = from ? RectTransform::PlacementOf(*from).canvasRect().center() : Vector2(0, 0);
+    std::vector<Selectable*> widgets = ui_.Selectables();
+    // The registry has no order; ties go to the oldest widget, the same on every run.
+    std::sort(widgets.begin(), widgets.end(),
+              [](Selectable* a, Selectable* b) { return a->GetInstanceID() < b->GetInstanceID(); });
+    GameObject* best = nullptr;
+    float bestScore = Mathf::Infinity;
+    for (Selectable* widget : widgets) {
+        GameObject& go = widget->gameObject();
+        if (&go == from || !widget->IsInteractable())
+            continue;
+        const Vector2 centre = RectTransform::PlacementOf(go).canvasRect().center();
+        const GameObject* hit = ui_.Raycast(centre);
+        if (!hit || !hit->transform().IsChildOf(go.transform()))
+            continue; // covered or hidden: a tap would not reach it
+        float score;
+        if (!from) {
+            score = centre.x - centre.y * 4096; // nothing focused yet: start at the top left
+        } else {
+            const Vector2 d = centre - origin;
+            const float along = glm::dot(d, direction);
+            if (along <= 0)
+                continue;
+            score = along + 2 * glm::length(d - direction * along); // straight ahead beats off to the side
+        }
+        if (score < bestScore) {
+            bestScore = score;
+            best = &go;
+        }
+    }
+    if (best) {
+        SetSelectedGameObject(best);
+        navigated_ = true;
         layoutStale_ = true;
     }
 }

@@ -7,8 +7,11 @@
 // object pressed owns the pointer until it is released: it gets the pointer-up wherever
 // that happens, and a click only if the release is over it again.
 //
+// A controller's D-pad moves the focus between the widgets a tap would reach, and A
+// presses the focused one, so menus work without a mouse.
+//
 // [SECTION] Injecting   PointerDown, PointerMove, PointerUp, PointerCancel
-// [SECTION] Queries     RaycastTop, IsPointerOverGameObject, selection
+// [SECTION] Queries     RaycastTop, IsPointerOverGameObject, selection, navigation
 #include <unordered_map>
 #include <vector>
 
@@ -56,6 +59,8 @@ public:
     void SetSelectedGameObject(GameObject* go);
     // True while a text field takes the keys, and on the frame it gave them back.
     bool keyboardCaptured() const;
+    // The widget the D-pad moved to, shown highlighted until a pointer selects another.
+    GameObject* navigationFocus() const { return navigated_ ? selected_.Get() : nullptr; }
 
     void OnPreUpdate() override;
 
@@ -76,6 +81,8 @@ private:
     void DragStep(PointerEventData& d);
     void Release(PointerEventData& d, GameObject* hit, bool click);
     void EnsureLayout();
+    void Navigate();
+    void MoveFocus(Vector2 direction);
     Selectable* SelectedWidget() const;
 
     Engine& engine_;
@@ -85,6 +92,7 @@ private:
     std::vector<PointerInput> injected_;
     Ref<GameObject> selected_;
     bool selecting_ = false;
+    bool navigated_ = false;
     bool layoutStale_ = true;
     int64_t layoutFrame_ = -1;
     int64_t keyboardFrame_ = -1;

@@ -4,6 +4,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/UISystem.h"
 
 namespace bf {
@@ -18,6 +19,11 @@ void Remove(std::vector<int>& ids, int id) { std::erase(ids, id); }
 
 bool Selectable::IsInteractable() const {
     return interactable_ && isActiveAndEnabled() && CanvasGroup::AllowsInteraction(gameObject());
+}
+
+bool Selectable::IsNavigationFocus() const {
+    const EventSystem* es = engine().Get<EventSystem>();
+    return es && es->navigationFocus() == &gameObject();
 }
 
 Graphic* Selectable::target() const {
@@ -43,7 +49,7 @@ void Selectable::OnLayout(bool groupsAllowInteraction) {
         state = State::Disabled;
     else if (isPointerDown())
         state = State::Pressed;
-    else if (isPointerInside())
+    else if (isPointerInside() || IsNavigationFocus())
         state = State::Highlighted;
     if (stateShown_ && state == state_)
         return;

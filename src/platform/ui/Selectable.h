@@ -43,6 +43,7 @@ public:
     bool isPointerDown() const { return !down_.empty(); }
     bool isPointerInside() const { return !inside_.empty(); }
     Graphic* target() const;
+    bool IsNavigationFocus() const;
 
     void OnPointerDown(const PointerEventData& eventData) override;
     void OnPointerUp(const PointerEventData& eventData) override;

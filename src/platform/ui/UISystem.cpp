@@ -137,6 +137,13 @@ void UISystem::Detach(Canvas& canvas) {
     Prune(canvas.gameObject());
 }
 
+std::vector<Selectable*> UISystem::Selectables() const {
+    std::vector<Selectable*> out;
+    for (const auto& [go, node] : nodes_)
+        out.insert(out.end(), node.selectables.begin(), node.selectables.end());
+    return out;
+}
+
 void UISystem::Register(Canvas& canvas) {
     for (auto& c : canvases_)
         if (c.Get() == &canvas)

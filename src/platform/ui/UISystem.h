@@ -68,6 +68,8 @@ public:
     // The object of the topmost raycast target under a screen point, as of the last
     // layout, or null. Only screen canvases take pointers.
     GameObject* Raycast(Vector2 screenPoint) const;
+    // Every enabled widget on an active object, in no particular order.
+    std::vector<Selectable*> Selectables() const;
 
     // UI components tell the UI which object they sit on, so that the per-frame walk
     // finds them without testing the type of every component: rect transforms and
