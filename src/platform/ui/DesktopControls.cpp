@@ -46,7 +46,7 @@ DesktopControls::DesktopControls() {
     pause = {{.key = KeyCode::Escape, .padButton = GamepadButton::Start}, PressMode::TapOnPress, {}};
 }
 
-std::vector<DesktopControls::Press*> DesktopControls::presses() {
+std::array<DesktopControls::Press*, DesktopControls::kPresses> DesktopControls::presses() {
     return {&aim, &run, &jump, &reload, &weapon1, &weapon2, &pickup, &pause};
 }
 
@@ -98,7 +98,7 @@ void DesktopControls::Update() {
 
     Drive(*es, fireStick.Get(), kStickPointer + 2, Held(fire, keys, locked), {0, 0}, sticks_[2]);
 
-    const std::vector<Press*> all = presses();
+    const auto all = presses();
     for (size_t i = 0; i < all.size(); ++i) {
         const bool held = Held(all[i]->binding, keys, locked);
         const bool pausing = all[i] == &pause && held && !pressDrives_[i].held;
@@ -174,9 +174,9 @@ void DesktopControls::OnDisable() {
             es->PointerCancel(kStickPointer + i);
         sticks_[i] = {};
     }
-    for (int i = 0; i < kPresses; ++i) {
+    for (size_t i = 0; i < kPresses; ++i) {
         if (es && pressDrives_[i].pressed)
-            es->PointerCancel(kPressPointer + i);
+            es->PointerCancel(kPressPointer + static_cast<int>(i));
         pressDrives_[i] = {};
     }
 }

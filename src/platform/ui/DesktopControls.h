@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -74,13 +75,13 @@ private:
         Ref<GameObject> pressed;
         Vector2 at{0, 0};
     };
-    static constexpr int kPresses = 8;
+    static constexpr size_t kPresses = 8;
 
     bool Held(const Binding& b, bool keys, bool locked) const;
     void Drive(EventSystem& es, Joystick* stick, int pointer, bool active, Vector2 value, StickDrive& st);
     void Drive(EventSystem& es, Press& press, int pointer, bool held, PressDrive& st);
     GameObject* Reachable(EventSystem& es, const Press& press, Vector2& centre) const;
-    std::vector<Press*> presses();
+    std::array<Press*, kPresses> presses();
 
     StickDrive sticks_[3];
     PressDrive pressDrives_[kPresses];
