@@ -48,7 +48,10 @@ INSTANTIATE_TEST_SUITE_P(Windows, AnchoredOnEveryScreen,
                          ::testing::Values(Window{1280, 720, {1112, 154}, 120},
                                            Window{2560, 1440, {2224, 308}, 240},
                                            Window{1920, 1080, {1668, 231}, 180},
-                                           Window{2340, 1080, {2340 - 168 * kPhone, 154 * kPhone}, 120 * kPhone}));
+                                           Window{2340, 1080, {2340 - 168 * kPhone, 154 * kPhone}, 120 * kPhone}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
 
 TEST_F(LayoutTest, StretchedChildrenFollowTheirParentAndItsMargins) {
     GameObject* canvas = MakeCanvas("Menu");

@@ -29,6 +29,7 @@ TEST_F(ObjectPathTest, ResolvesNamesAndChildNumbers) {
 }
 
 struct BadPath {
+    const char* name;
     const char* path;
     int segment;
     const char* says;
@@ -45,12 +46,14 @@ TEST_P(ObjectPathFailure, NamesTheSegmentThatFailed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, ObjectPathFailure,
-    ::testing::Values(BadPath{"Canvas/HomePage/#7/#1", 2, "'Canvas/HomePage' has 4 children, so there is no #7"},
-                      BadPath{"Canvas/HomePage/#1/Icon", 3, "'Canvas/HomePage/Card1' has no child named 'Icon'"},
-                      BadPath{"Canvas/ShopPage", 1, "'Canvas' has no child named 'ShopPage'"},
-                      BadPath{"Menu/HomePage", 0, "no root object is named 'Menu'"},
-                      BadPath{"Canvas/#x", 1, "'#x' is not a child number"},
-                      BadPath{"Canvas//#0", 1, "segment 1 is empty"}));
+    ::testing::Values(
+        BadPath{"ChildNumberTooHigh", "Canvas/HomePage/#7/#1", 2, "'Canvas/HomePage' has 4 children, so there is no #7"},
+        BadPath{"NoSuchName", "Canvas/HomePage/#1/Icon", 3, "'Canvas/HomePage/Card1' has no child named 'Icon'"},
+        BadPath{"NoSuchPage", "Canvas/ShopPage", 1, "'Canvas' has no child named 'ShopPage'"},
+        BadPath{"NoSuchRoot", "Menu/HomePage", 0, "no root object is named 'Menu'"},
+        BadPath{"NotANumber", "Canvas/#x", 1, "'#x' is not a child number"},
+        BadPath{"EmptySegment", "Canvas//#0", 1, "segment 1 is empty"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace bf::test

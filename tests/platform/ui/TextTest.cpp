@@ -66,6 +66,7 @@ TEST_F(TextTest, DrawsTintedGlyphsFromTheAtlas) {
 }
 
 struct Alignment {
+    const char* name;
     TextAnchor anchor;
     float x, y; // where the glyphs' bounds sit, as a fraction of the rect: 0 low edge, 0.5 centre, 1 high edge
 };
@@ -84,9 +85,10 @@ TEST_P(TextAlignment, PlacesTheTextInItsRect) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Anchors, TextAlignment,
-                         ::testing::Values(Alignment{TextAnchor::UpperLeft, 0, 1},
-                                           Alignment{TextAnchor::MiddleCenter, 0.5f, 0.5f},
-                                           Alignment{TextAnchor::LowerRight, 1, 0}));
+                         ::testing::Values(Alignment{"UpperLeft", TextAnchor::UpperLeft, 0, 1},
+                                           Alignment{"MiddleCenter", TextAnchor::MiddleCenter, 0.5f, 0.5f},
+                                           Alignment{"LowerRight", TextAnchor::LowerRight, 1, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TextTest, WrapsAtSpacesAndDropsLinesThatDoNotFit) {
     Text* t = MakeText("one two three four", {0, 0}, {90, 400}, 20);
