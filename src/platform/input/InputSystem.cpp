@@ -357,6 +357,8 @@ void InputSystem::PollSdl() {
     const ScreenState& screen = Screen::Of(engine_);
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
+        if (sdlHook_)
+            sdlHook_(ev);
         InputEvent e;
         switch (ev.type) {
         case SDL_QUIT: pending_.push_back(Make(InputEventType::Quit)); break;

@@ -8,6 +8,7 @@
 // [SECTION] Injecting   Push, KeyDown, TypeText, MouseMove, TouchDown, SetGamepadAxis…
 // [SECTION] This frame  frameEvents, text entry, clipboard
 #include <bitset>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -19,6 +20,8 @@
 #include "platform/input/InputEvent.h"
 #include "platform/input/KeyCode.h"
 #include "platform/input/Touch.h"
+
+union SDL_Event;
 
 namespace bf {
 
@@ -73,6 +76,9 @@ public:
     void SetTextInput(bool active);
     std::string ClipboardText() const;
     const InputState& state() const { return state_; }
+    // Sees every SDL event this system polls, before it is translated: the window's
+    // owner uses it for its own keys (the fullscreen toggle) without polling twice.
+    void SetSdlEventHook(std::function<void(const SDL_Event&)> hook) { sdlHook_ = std::move(hook); }
 
     void OnFrameBegin() override;
 
@@ -94,6 +100,7 @@ private:
     std::vector<std::pair<int, void*>> controllers_;    // instance id → SDL_GameController
     Cursor::State applied_{CursorLockMode::None, true};
     bool textInput_ = false;
+    std::function<void(const SDL_Event&)> sdlHook_;
 };
 
 } // namespace bf
