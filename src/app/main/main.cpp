@@ -49,6 +49,6 @@ int main(int argc, char** argv) {
         return 2;
     }
     engine->LoadSceneNow(scene);
-    bf::GameLoop::RunHeadless(*engine, loop);
+    bf::GameLoop::Run(*engine, loop);
     return 0;
 }
