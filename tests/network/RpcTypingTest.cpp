@@ -54,12 +54,18 @@ static_assert(!rpc::ReceiverFor<P::SyncHP, Pinger, decltype(&Pinger::Ping)>,
               "SyncHP belongs to Player: a method of another component does not receive it");
 static_assert(!rpc::ReceiverFor<Ping, Bystander, decltype(&Pinger::Ping)>, "the method is not the owner's");
 
-auto exact = [](int32_t, float) {};
-auto loose = [](int32_t, int) {};
-auto generic = [](auto...) {};
-static_assert(rpc::ReceiverFor<Ping, Bystander, decltype(exact)>);
-static_assert(!rpc::ReceiverFor<Ping, Bystander, decltype(loose)>);
-static_assert(rpc::ReceiverFor<Ping, Bystander, decltype(generic)>);
+struct Exact {
+    void operator()(int32_t, float) const {}
+};
+struct Loose {
+    void operator()(int32_t, int) const {}
+};
+struct Generic {
+    void operator()(auto...) const {}
+};
+static_assert(rpc::ReceiverFor<Ping, Bystander, Exact>);
+static_assert(!rpc::ReceiverFor<Ping, Bystander, Loose>, "a callable's parameters are held to the kinds too");
+static_assert(rpc::ReceiverFor<Ping, Bystander, Generic>);
 
 // The declarations carry what their senders and receivers need.
 static_assert(P::SyncHP::echoesView && !P::HandlePickupGun::echoesView);

@@ -1,4 +1,4 @@
-#include "network/Rpc.h"
+#include "network/RpcChecks.h"
 
 #include <spdlog/spdlog.h>
 
