@@ -44,8 +44,9 @@ function(boxfire_test_pch)
 endfunction()
 
 # One GoogleTest executable per test folder, test_<name>, from every .cpp in it.
+# OPENS_GL marks tests that create an OpenGL context (directly or in a child process).
 function(boxfire_test name)
-  cmake_parse_arguments(T "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(T "OPENS_GL" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -55,6 +56,13 @@ function(boxfire_test name)
   target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(test_${name} PRIVATE ${T_DEPS} GTest::gtest_main GTest::gmock)
   target_precompile_headers(test_${name} REUSE_FROM boxfire_test_pch)
+  set(environment "BOXFIRE_TEST=1")
+  if(BOXFIRE_SANITIZE AND T_OPENS_GL)
+    # Mesa's software driver leaks a few allocations at exit from a module it has
+    # already unloaded, so LeakSanitizer can neither attribute nor suppress them.
+    # Address and undefined-behaviour checks stay on.
+    list(APPEND environment "ASAN_OPTIONS=detect_leaks=0")
+  endif()
   gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "BOXFIRE_TEST=1")
+    PROPERTIES ENVIRONMENT "${environment}")
 endfunction()
