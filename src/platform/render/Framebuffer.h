@@ -22,7 +22,7 @@ public:
     Framebuffer(const Framebuffer&) = delete;
     Framebuffer& operator=(const Framebuffer&) = delete;
 
-    // Rebuilds the attachments only when the spec changed. False, with a log line, when
+    // Rebuilds the attachments only when the description changed. False, with a log line, when
     // the driver refuses the combination.
     bool Ensure(const Spec& spec);
     void Release();
