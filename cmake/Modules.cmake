@@ -56,13 +56,12 @@ function(boxfire_test name)
   target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(test_${name} PRIVATE ${T_DEPS} GTest::gtest_main GTest::gmock)
   target_precompile_headers(test_${name} REUSE_FROM boxfire_test_pch)
-  set(environment "BOXFIRE_TEST=1")
+  set(properties ENVIRONMENT "BOXFIRE_TEST=1")
   if(BOXFIRE_SANITIZE AND T_OPENS_GL)
     # Mesa's software driver leaks a few allocations at exit from a module it has
     # already unloaded, so LeakSanitizer can neither attribute nor suppress them.
     # Address and undefined-behaviour checks stay on.
-    list(APPEND environment "ASAN_OPTIONS=detect_leaks=0")
+    list(APPEND properties ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=set:detect_leaks=0")
   endif()
-  gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "${environment}")
+  gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST PROPERTIES ${properties})
 endfunction()
