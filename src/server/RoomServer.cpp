@@ -531,22 +531,33 @@ void RoomServer::HandleStream(ServerSession& s, const Stream& m, std::span<const
     if (!CheckInRoom(s, MsgType::Stream))
         return;
     ServerRoom& room = *s.room;
-    size_t refused = 0;
-    for (const StreamEntry& e : m.entries)
-        refused += room.Controls(s.actor, e.viewId) ? 0 : 1;
+    // Streams travel apart from the reliable channel, so a view's first state can beat
+    // its Instantiate here and its last one can follow its Destroy: states of views not
+    // in the room are dropped quietly. A view that is there but controlled by someone
+    // else is a refusal.
+    size_t dropped = 0, refused = 0;
+    int32_t firstRefused = 0;
+    for (const StreamEntry& e : m.entries) {
+        if (!room.ViewExists(e.viewId)) {
+            ++dropped;
+        } else if (!room.Controls(s.actor, e.viewId)) {
+            if (refused++ == 0)
+                firstRefused = e.viewId;
+        }
+    }
+    metrics_.staleStreams += dropped;
     scratch_.Clear();
-    if (refused == 0) {
+    if (dropped + refused == 0) {
         SpliceStreamRelay(packet, s.actor, scratch_);
     } else {
         StreamRelay relay{s.actor, m.sequence, {}};
         for (const StreamEntry& e : m.entries)
-            if (room.Controls(s.actor, e.viewId))
+            if (room.ViewExists(e.viewId) && room.Controls(s.actor, e.viewId))
                 relay.entries.push_back(e);
-        Reject(s, MsgType::Stream, ErrorCode::NotAllowed,
-               fmt::format("{} streamed view(s) controlled by another player, view {} first", refused,
-                           std::find_if(m.entries.begin(), m.entries.end(), [&](const StreamEntry& e) {
-                               return !room.Controls(s.actor, e.viewId);
-                           })->viewId));
+        if (refused > 0)
+            Reject(s, MsgType::Stream, ErrorCode::NotAllowed,
+                   fmt::format("{} streamed view(s) controlled by another player, view {} first", refused,
+                               firstRefused));
         if (relay.entries.empty())
             return;
         scratch_.Clear();

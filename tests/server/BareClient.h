@@ -37,7 +37,7 @@ public:
                 connected = true;
             } else if (e.type == NetEvent::Type::Disconnect) {
                 disconnected = true;
-                disconnectCode = e.disconnectCode;
+                code = e.code;
             } else {
                 wire::ServerMessage m;
                 if (wire::DecodeServerMessage(e.data, m))
@@ -75,7 +75,7 @@ public:
 
     bool connected = false;
     bool disconnected = false;
-    uint32_t disconnectCode = 0;
+    uint32_t code = 0;
     std::vector<wire::ServerMessage> inbox;
 
 private:

@@ -610,9 +610,9 @@ void NetworkClient::OnNetEvent(const NetEvent& e) {
             OnConnectFailed(DisconnectCause::ExceptionOnConnect);
             return;
         }
-        auto cause = e.disconnectCode == 0 ? DisconnectCause::ServerTimeout
-                                           : static_cast<DisconnectCause>(e.disconnectCode);
-        if (e.disconnectCode > static_cast<uint32_t>(DisconnectCause::InvalidAddress))
+        auto cause = e.code == 0 ? DisconnectCause::ServerTimeout
+                                           : static_cast<DisconnectCause>(e.code);
+        if (e.code > static_cast<uint32_t>(DisconnectCause::InvalidAddress))
             cause = DisconnectCause::DisconnectByServerLogic;
         peer_ = nullptr;
         EndConnection(cause);
