@@ -25,12 +25,10 @@ using namespace bf::bench;
 namespace {
 
 struct Options {
+    LoadPlan traffic; // rooms and rates; the port and mode are set per run
     int clients = 1000;
-    int rooms = 100;
     double seconds = 10;
     double warmup = 2;
-    double streamHz = 30;
-    double rpcHz = 5;
     int threads = 8;
     std::string mode = "both";
 };
@@ -39,11 +37,8 @@ bool RunOnce(const Options& o, bool echo) {
     std::unique_ptr<RoomServer> room;
     std::unique_ptr<EchoServer> bare;
     std::unique_ptr<PollThread> serving;
-    LoadPlan plan;
-    plan.rooms = o.rooms;
-    plan.roomSize = (o.clients + o.rooms - 1) / o.rooms;
-    plan.streamHz = o.streamHz;
-    plan.rpcHz = o.rpcHz;
+    LoadPlan plan = o.traffic;
+    plan.roomSize = (o.clients + plan.rooms - 1) / plan.rooms;
     plan.echo = echo;
     if (echo) {
         bare = std::make_unique<EchoServer>(static_cast<size_t>(o.clients) + 16);
@@ -53,7 +48,7 @@ bool RunOnce(const Options& o, bool echo) {
         ServerConfig config;
         config.port = 0;
         config.maxClients = o.clients + 16;
-        config.maxRooms = o.rooms + 16;
+        config.maxRooms = plan.rooms + 16;
         room = std::make_unique<RoomServer>(config);
         std::string error;
         if (!room->Start(&error)) {
@@ -143,18 +138,18 @@ int main(int argc, char** argv) {
     Options o;
     CLI::App app{"Room service load generator (loopback only)"};
     app.add_option("--clients", o.clients, "clients in all")->capture_default_str()->check(CLI::Range(2, 4000));
-    app.add_option("--rooms", o.rooms, "rooms they fill evenly")->capture_default_str()->check(CLI::Range(1, 4000));
+    app.add_option("--rooms", o.traffic.rooms, "rooms they fill evenly")->capture_default_str()->check(CLI::Range(1, 4000));
     app.add_option("--seconds", o.seconds, "measured seconds")->capture_default_str()->check(CLI::Range(0.5, 120.0));
     app.add_option("--warmup", o.warmup, "seconds of traffic before measuring")->capture_default_str()->check(CLI::Range(0.0, 30.0));
-    app.add_option("--stream-hz", o.streamHz, "pose streams per client per second")->capture_default_str()->check(CLI::Range(1.0, 120.0));
-    app.add_option("--rpc-hz", o.rpcHz, "calls per client per second (to the others)")->capture_default_str()->check(CLI::Range(0.0, 120.0));
+    app.add_option("--stream-hz", o.traffic.streamHz, "pose streams per client per second")->capture_default_str()->check(CLI::Range(1.0, 120.0));
+    app.add_option("--rpc-hz", o.traffic.rpcHz, "calls per client per second (to the others)")->capture_default_str()->check(CLI::Range(0.0, 120.0));
     app.add_option("--threads", o.threads, "client threads, one ENet host each")->capture_default_str()->check(CLI::Range(1, 64));
     app.add_option("--mode", o.mode, "room, echo or both")->capture_default_str()->check(CLI::IsMember({"room", "echo", "both"}));
     CLI11_PARSE(app, argc, argv);
     spdlog::set_level(spdlog::level::warn);
 
     std::printf("%d clients in %d rooms, %.0f Hz pose streams and %.1f Hz calls each, %.1f s measured, %d client hosts\n",
-                o.clients, o.rooms, o.streamHz, o.rpcHz, o.seconds, o.threads);
+                o.clients, o.traffic.rooms, o.traffic.streamHz, o.traffic.rpcHz, o.seconds, o.threads);
     bool ok = true;
     if (o.mode != "echo")
         ok = RunOnce(o, false) && ok;

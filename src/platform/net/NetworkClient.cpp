@@ -487,8 +487,17 @@ void NetworkClient::SendRpc(NetworkView& view, std::string_view method, RpcTarge
                       "or give a scene view its id", method, view.gameObject().name());
         return;
     }
-    if (!offline_ && !inRoom()) {
-        spdlog::warn("RPC '{}' on view {} outside a room; not sent", method, view.viewID());
+    if (!inRoom()) {
+        // Offline play outside a room is local play: calls for everyone run here.
+        if (offline_ && target != RpcTarget::Others && target != RpcTarget::OthersBuffered)
+            view.Invoke(method, NetArgs(std::move(args)), 0);
+        else if (!offline_)
+            spdlog::warn("RPC '{}' on view {} outside a room; not sent", method, view.viewID());
+        return;
+    }
+    if (target == RpcTarget::Player && !room_->GetPlayer(targetActor)) {
+        spdlog::warn("RPC '{}' on view {} for actor {}, who is not in the room; not sent", method,
+                     view.viewID(), targetActor);
         return;
     }
     int self = localActor_;
@@ -743,6 +752,13 @@ void NetworkClient::Handle(const JoinFailed& m) {
 void NetworkClient::Handle(const JoinedRoom& m) {
     if (state_ != ClientState::Joining)
         return;
+    if (std::none_of(m.players.begin(), m.players.end(),
+                     [&](const PlayerInfo& p) { return p.actorNumber == m.localActor; })) {
+        spdlog::error("the room server sent a room without this client in it; leaving");
+        Queue(wire::LeaveRoom{});
+        state_ = ClientState::Leaving;
+        return;
+    }
     room_.emplace();
     room_->name_ = m.roomName;
     room_->options_ = m.options;
@@ -827,6 +843,10 @@ void NetworkClient::Handle(const PlayerPropsChanged& m) {
 void NetworkClient::Handle(const Instantiated& m) {
     if (!inRoom())
         return;
+    if (m.viewIds.empty()) {
+        spdlog::warn("'{}' from actor {} came without view ids; ignored", m.templateName, m.creator);
+        return;
+    }
     for (int32_t id : m.viewIds)
         if (GetView(id)) {
             spdlog::error("'{}' from actor {} reuses view id {}; ignored", m.templateName, m.creator, id);

@@ -59,12 +59,12 @@ int main(int argc, char** argv) {
         if (metricsInterval > 0 && elapsed >= metricsInterval) {
             const bf::ServerMetrics& m = server.metrics();
             spdlog::info("metrics: rooms={} clients={} in={:.0f}/s out={:.0f}/s in={:.1f}KiB/s "
-                         "out={:.1f}KiB/s rejected={} (+{}) malformed={} (+{}) throttled={} (+{}) kicked={}",
+                         "out={:.1f}KiB/s rejected={} (+{}) malformed={} (+{}) throttled={} (+{}) stale={} kicked={}",
                          server.roomCount(), server.clientCount(), (m.messagesIn - last.messagesIn) / elapsed,
                          (m.messagesOut - last.messagesOut) / elapsed,
                          (m.bytesIn - last.bytesIn) / elapsed / 1024, (m.bytesOut - last.bytesOut) / elapsed / 1024,
                          m.rejected, m.rejected - last.rejected, m.malformed, m.malformed - last.malformed,
-                         m.throttled, m.throttled - last.throttled, m.kicked);
+                         m.throttled, m.throttled - last.throttled, m.staleStreams, m.kicked);
             last = m;
             lastMetrics = clock::now();
         }
