@@ -132,46 +132,53 @@ void LoadWorker::SendTraffic(Client& c, int32_t now) {
     }
 }
 
-void LoadWorker::OnReceive(Client& c, std::span<const uint8_t> data) {
+namespace {
+// The send stamp in a pose state (after the position and rotation) or a call's arguments.
+int32_t StampOf(const std::vector<StreamEntry>& entries) {
+    if (entries.empty())
+        return -1;
+    NetworkStream in{std::span<const uint8_t>(entries[0].state)};
+    Vector3 p;
+    Quaternion q;
     int32_t stamp = -1;
-    if (plan_.echo) {
-        // The echo server returns the client form of the packet unchanged.
-        ClientMessage m;
-        if (!DecodeClientMessage(data, m))
-            return;
-        if (auto* s = std::get_if<Stream>(&m)) {
-            NetworkStream in{std::span<const uint8_t>(s->entries.at(0).state)};
-            Vector3 p;
-            Quaternion q;
-            in.ReceiveNext(p) && in.ReceiveNext(q) && in.ReceiveNext(stamp);
-        } else if (auto* r = std::get_if<Rpc>(&m)) {
-            r->args.size() == 2 && r->args[1].Get<int32_t>() && (stamp = *r->args[1].Get<int32_t>());
-        }
-    } else {
-        ServerMessage m;
-        if (!DecodeServerMessage(data, m))
-            return;
-        if (auto* j = std::get_if<JoinedRoom>(&m)) {
-            c.viewId = j->viewIdStart;
-            ByteWriter w;
-            Encode(Instantiate{"Player", {c.viewId}, false, {}, {1, 0, 0, 0}, {}}, w);
-            NetHost::Send(c.peer, Channel::Reliable, w.bytes());
-            c.inRoom = true;
-            ++joined_;
-            return;
-        }
-        if (auto* s = std::get_if<StreamRelay>(&m)) {
-            if (s->entries.empty())
-                return;
-            NetworkStream in{std::span<const uint8_t>(s->entries[0].state)};
-            Vector3 p;
-            Quaternion q;
-            in.ReceiveNext(p) && in.ReceiveNext(q) && in.ReceiveNext(stamp);
-        } else if (auto* r = std::get_if<RpcCall>(&m)) {
-            if (r->args.size() == 2 && r->args[1].Get<int32_t>())
-                stamp = *r->args[1].Get<int32_t>();
-        }
+    return in.ReceiveNext(p) && in.ReceiveNext(q) && in.ReceiveNext(stamp) ? stamp : -1;
+}
+int32_t StampOf(const std::vector<NetValue>& args) {
+    return args.size() == 2 && args[1].Get<int32_t>() ? *args[1].Get<int32_t>() : -1;
+}
+} // namespace
+
+void LoadWorker::OnReceive(Client& c, std::span<const uint8_t> data) {
+    if (!plan_.echo) {
+        ForEachServerMessage(data, [&](ServerMessage& m) { OnServerMessage(c, m); });
+        return;
     }
+    // The echo server returns the client form of the packet unchanged.
+    ClientMessage m;
+    if (!DecodeClientMessage(data, m))
+        return;
+    if (auto* s = std::get_if<Stream>(&m))
+        Delivered(StampOf(s->entries));
+    else if (auto* r = std::get_if<Rpc>(&m))
+        Delivered(StampOf(r->args));
+}
+
+void LoadWorker::OnServerMessage(Client& c, ServerMessage& m) {
+    if (auto* j = std::get_if<JoinedRoom>(&m)) {
+        c.viewId = j->viewIdStart;
+        ByteWriter w;
+        Encode(Instantiate{"Player", {c.viewId}, false, {}, {1, 0, 0, 0}, {}}, w);
+        NetHost::Send(c.peer, Channel::Reliable, w.bytes());
+        c.inRoom = true;
+        ++joined_;
+    } else if (auto* s = std::get_if<StreamRelay>(&m)) {
+        Delivered(StampOf(s->entries));
+    } else if (auto* r = std::get_if<RpcCall>(&m)) {
+        Delivered(StampOf(r->args));
+    }
+}
+
+void LoadWorker::Delivered(int32_t stamp) {
     if (stamp < 0 || !measuring_)
         return;
     ++deliveries_;

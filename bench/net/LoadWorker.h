@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/net/NetHost.h"
+#include "platform/net/WireMessages.h"
 
 namespace bf::bench {
 
@@ -45,6 +46,8 @@ private:
     struct Client;
     void Run();
     void OnReceive(Client& c, std::span<const uint8_t> data);
+    void OnServerMessage(Client& c, wire::ServerMessage& m);
+    void Delivered(int32_t stamp); // a sent stamp came back
     void SendTraffic(Client& c, int32_t now);
 
     LoadPlan plan_;

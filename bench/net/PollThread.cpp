@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <pthread.h>
 
 namespace bf::bench {
 
@@ -16,6 +17,7 @@ double ThreadCpuSeconds() {
 void PollThread::Start() {
     running_ = true;
     thread_ = std::thread([this] {
+        pthread_setname_np(pthread_self(), "server"); // for profilers: perf report --comm server
         while (running_) {
             poll_();
             if (markWanted_) {

@@ -30,6 +30,7 @@ struct Options {
     double seconds = 10;
     double warmup = 2;
     int threads = 8;
+    uint32_t sendIntervalMs = ServerConfig{}.sendIntervalMs;
     std::string mode = "both";
 };
 
@@ -49,6 +50,7 @@ bool RunOnce(const Options& o, bool echo) {
         config.port = 0;
         config.maxClients = o.clients + 16;
         config.maxRooms = plan.rooms + 16;
+        config.sendIntervalMs = o.sendIntervalMs;
         room = std::make_unique<RoomServer>(config);
         std::string error;
         if (!room->Start(&error)) {
@@ -144,6 +146,7 @@ int main(int argc, char** argv) {
     app.add_option("--stream-hz", o.traffic.streamHz, "pose streams per client per second")->capture_default_str()->check(CLI::Range(1.0, 120.0));
     app.add_option("--rpc-hz", o.traffic.rpcHz, "calls per client per second (to the others)")->capture_default_str()->check(CLI::Range(0.0, 120.0));
     app.add_option("--threads", o.threads, "client threads, one ENet host each")->capture_default_str()->check(CLI::Range(1, 64));
+    app.add_option("--send-interval-ms", o.sendIntervalMs, "the room server's send tick")->capture_default_str()->check(CLI::Range(0, 100));
     app.add_option("--mode", o.mode, "room, echo or both")->capture_default_str()->check(CLI::IsMember({"room", "echo", "both"}));
     CLI11_PARSE(app, argc, argv);
     spdlog::set_level(spdlog::level::warn);

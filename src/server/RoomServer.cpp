@@ -33,8 +33,10 @@ bool RoomServer::Start(std::string* error) {
 void RoomServer::Stop() {
     if (!host_)
         return;
-    for (auto& [peer, session] : sessions_)
+    for (auto& [peer, session] : sessions_) {
+        FlushOutboxes(*session);
         NetHost::Disconnect(peer, static_cast<uint32_t>(DisconnectCause::DisconnectByServerLogic));
+    }
     host_->Flush();
     for (auto& room : rooms_)
         spdlog::info("room '{}' ended: server stopping with {} players in it", room->name(),
@@ -74,6 +76,12 @@ void RoomServer::Poll(uint32_t timeoutMs) {
             }
         },
         timeoutMs);
+    double now = Now();
+    if (now - lastSend_ < config_.sendIntervalMs * 1e-3)
+        return;
+    lastSend_ = now;
+    for (auto& [peer, session] : sessions_)
+        FlushOutboxes(*session);
     host_->Flush();
 }
 
@@ -112,6 +120,10 @@ void RoomServer::OnDisconnect(NetPeer* peer) {
 void RoomServer::Kick(ServerSession& s, DisconnectCause cause, const char* why) {
     spdlog::warn("client #{} ({} at {}) disconnected: {}", s.id, s.nickName, s.address, why);
     ++metrics_.kicked;
+    for (auto& box : s.outbox) {
+        box.bytes.Clear();
+        box.count = 0;
+    }
     // Leave at once so the room goes on without it; the session itself goes when ENet
     // reports the disconnect.
     LeaveCurrentRoom(s);
@@ -189,9 +201,43 @@ void RoomServer::Send(ServerSession& s, const M& message) {
 }
 
 void RoomServer::SendBytes(ServerSession& s, Channel channel, std::span<const uint8_t> bytes) {
-    NetHost::Send(s.peer, channel, bytes);
     ++metrics_.messagesOut;
     metrics_.bytesOut += bytes.size();
+    constexpr size_t kFrame = 1 + 5; // the batch's type byte, a length varint
+    auto& box = s.outbox[static_cast<size_t>(channel)];
+    if (box.bytes.size() + kFrame + bytes.size() > WireLimits::kMaxPacketBytes)
+        FlushOutbox(s, channel);
+    if (kFrame + bytes.size() > WireLimits::kMaxPacketBytes) {
+        NetHost::Send(s.peer, channel, bytes); // too big to share a packet
+        return;
+    }
+    if (box.count == 0)
+        box.bytes.U8(static_cast<uint8_t>(MsgType::Batch));
+    box.bytes.VarU32(static_cast<uint32_t>(bytes.size()));
+    box.bytes.Raw(bytes);
+    ++box.count;
+}
+
+void RoomServer::FlushOutbox(ServerSession& s, Channel channel) {
+    auto& box = s.outbox[static_cast<size_t>(channel)];
+    if (box.count == 0)
+        return;
+    std::span<const uint8_t> packet = box.bytes.bytes();
+    if (box.count == 1) {
+        // A lone message goes without the batch frame: skip the type byte and the length.
+        size_t at = 1;
+        while (packet[at] & 0x80)
+            ++at;
+        packet = packet.subspan(at + 1);
+    }
+    NetHost::Send(s.peer, channel, packet);
+    box.bytes.Clear();
+    box.count = 0;
+}
+
+void RoomServer::FlushOutboxes(ServerSession& s) {
+    FlushOutbox(s, Channel::Reliable);
+    FlushOutbox(s, Channel::Stream);
 }
 
 template <class M>
@@ -207,13 +253,9 @@ void RoomServer::Broadcast(ServerRoom& room, const M& message, int32_t except) {
 
 void RoomServer::BroadcastBytes(ServerRoom& room, Channel channel, std::span<const uint8_t> bytes,
                                 int32_t except) {
-    recipients_.clear();
     for (ServerSession* member : room.members())
         if (member->actor != except)
-            recipients_.push_back(member->peer);
-    NetHost::SendToMany(recipients_, channel, bytes);
-    metrics_.messagesOut += recipients_.size();
-    metrics_.bytesOut += bytes.size() * recipients_.size();
+            SendBytes(*member, channel, bytes);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -229,6 +271,7 @@ void RoomServer::Handle(ServerSession& s, const Hello& m) {
                      s.address, m.protocolVersion, WireLimits::kProtocolVersion);
         Send(s, Refused{MsgType::Hello, ErrorCode::ProtocolMismatch,
                         "protocol " + std::to_string(WireLimits::kProtocolVersion) + " required"});
+        FlushOutboxes(s); // the refusal goes out before the disconnect
         NetHost::SetUserData(s.peer, nullptr);
         NetHost::Disconnect(s.peer, static_cast<uint32_t>(DisconnectCause::InvalidVersion));
         return;

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/net/ByteWriter.h"
 #include "platform/net/NetHost.h"
 #include "platform/net/NetValue.h"
 #include "server/RateLimiter.h"
@@ -27,6 +28,13 @@ struct ServerSession {
     ServerRoom* room = nullptr;
     int32_t actor = 0;           // in `room`
     RateLimiter limiter;
+    // What the server has for this client until the next send tick, per channel: a
+    // Batch packet being filled (see wire::ForEachInBatch).
+    struct Outbox {
+        ByteWriter bytes;
+        uint32_t count = 0;
+    };
+    Outbox outbox[wire::kChannelCount];
     int malformed = 0;
     int rejectedLogged = 0;      // refusals logged in full; later ones are only counted
 };

@@ -39,9 +39,7 @@ public:
                 disconnected = true;
                 code = e.code;
             } else {
-                wire::ServerMessage m;
-                if (wire::DecodeServerMessage(e.data, m))
-                    inbox.push_back(std::move(m));
+                wire::ForEachServerMessage(e.data, [this](wire::ServerMessage& m) { inbox.push_back(std::move(m)); });
             }
         });
     }

@@ -90,7 +90,9 @@ void NetworkClient::EndConnection(DisconnectCause cause) {
     viewIdBlocks_.clear();
     viewIdsRequested_ = false;
     peer_ = nullptr;
-    host_.reset();
+    // A callback may end the connection while the host is still handing out events:
+    // keep the host alive until the next Poll.
+    retiredHost_ = std::move(host_);
     transportUp_ = false;
     state_ = ClientState::Disconnected;
     if (notify) {
@@ -573,6 +575,7 @@ void NetworkClient::OnFrameBegin() {
 }
 
 void NetworkClient::Poll() {
+    retiredHost_.reset();
     if (!host_)
         return;
     host_->Service([this](const NetEvent& e) { OnNetEvent(e); });
@@ -628,12 +631,13 @@ void NetworkClient::OnNetEvent(const NetEvent& e) {
         break;
     }
     case NetEvent::Type::Receive: {
-        ServerMessage message;
-        if (!DecodeServerMessage(e.data, message)) {
-            spdlog::warn("dropped a malformed packet from the room server ({} bytes)", e.data.size());
-            return;
-        }
-        std::visit([this](const auto& m) { Handle(m); }, message);
+        int bad = ForEachServerMessage(e.data, [this](ServerMessage& m) {
+            // A handler before this one may have ended the connection.
+            if (host_)
+                std::visit([this](const auto& message) { Handle(message); }, m);
+        });
+        if (bad > 0)
+            spdlog::warn("dropped {} malformed message(s) from the room server ({} bytes)", bad, e.data.size());
         break;
     }
     }

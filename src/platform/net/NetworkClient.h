@@ -216,6 +216,7 @@ private:
     bool wasInLobby_ = false;
 
     std::unique_ptr<NetHost> host_;
+    std::unique_ptr<NetHost> retiredHost_;
     NetPeer* peer_ = nullptr;
     std::vector<Outgoing> outgoing_;
     ByteWriter scratch_{1024};

@@ -29,6 +29,9 @@ int main(int argc, char** argv) {
         ->capture_default_str()->check(CLI::Range(1, 4000));
     app.add_option("--metrics-interval", metricsInterval, "seconds between metrics lines; 0 for none")
         ->capture_default_str()->check(CLI::NonNegativeNumber);
+    app.add_option("--send-interval-ms", config.sendIntervalMs,
+                   "milliseconds between sends to each client; what accrues meanwhile travels in one packet")
+        ->capture_default_str()->check(CLI::Range(0, 100));
     app.add_option("--name", config.name, "server name, shown to clients and used in room names")
         ->capture_default_str();
     app.add_option("--messages-per-second", config.messagesPerSecond, "per-client rate limit")
