@@ -153,14 +153,20 @@ void LoadWorker::OnReceive(Client& c, std::span<const uint8_t> data) {
         ForEachServerMessage(data, [&](ServerMessage& m) { OnServerMessage(c, m); });
         return;
     }
-    // The echo server returns the client form of the packet unchanged.
-    ClientMessage m;
-    if (!DecodeClientMessage(data, m))
-        return;
-    if (auto* s = std::get_if<Stream>(&m))
-        Delivered(StampOf(s->entries));
-    else if (auto* r = std::get_if<Rpc>(&m))
-        Delivered(StampOf(r->args));
+    // The echo server returns the client form of each packet unchanged, batched.
+    auto one = [this](std::span<const uint8_t> bytes) {
+        ClientMessage m;
+        if (!DecodeClientMessage(bytes, m))
+            return;
+        if (auto* s = std::get_if<Stream>(&m))
+            Delivered(StampOf(s->entries));
+        else if (auto* r = std::get_if<Rpc>(&m))
+            Delivered(StampOf(r->args));
+    };
+    if (!data.empty() && data[0] == static_cast<uint8_t>(MsgType::Batch))
+        ForEachInBatch(data, one);
+    else
+        one(data);
 }
 
 void LoadWorker::OnServerMessage(Client& c, ServerMessage& m) {

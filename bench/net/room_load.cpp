@@ -42,7 +42,7 @@ bool RunOnce(const Options& o, bool echo) {
     plan.roomSize = (o.clients + plan.rooms - 1) / plan.rooms;
     plan.echo = echo;
     if (echo) {
-        bare = std::make_unique<EchoServer>(static_cast<size_t>(o.clients) + 16);
+        bare = std::make_unique<EchoServer>(static_cast<size_t>(o.clients) + 16, o.sendIntervalMs);
         plan.port = bare->port();
         serving = std::make_unique<PollThread>([&] { bare->Poll(); });
     } else {

@@ -120,10 +120,8 @@ void RoomServer::OnDisconnect(NetPeer* peer) {
 void RoomServer::Kick(ServerSession& s, DisconnectCause cause, const char* why) {
     spdlog::warn("client #{} ({} at {}) disconnected: {}", s.id, s.nickName, s.address, why);
     ++metrics_.kicked;
-    for (auto& box : s.outbox) {
-        box.bytes.Clear();
-        box.count = 0;
-    }
+    for (Outbox& box : s.outbox)
+        box.Clear();
     // Leave at once so the room goes on without it; the session itself goes when ENet
     // reports the disconnect.
     LeaveCurrentRoom(s);
@@ -203,41 +201,12 @@ void RoomServer::Send(ServerSession& s, const M& message) {
 void RoomServer::SendBytes(ServerSession& s, Channel channel, std::span<const uint8_t> bytes) {
     ++metrics_.messagesOut;
     metrics_.bytesOut += bytes.size();
-    constexpr size_t kFrame = 1 + 5; // the batch's type byte, a length varint
-    auto& box = s.outbox[static_cast<size_t>(channel)];
-    if (box.bytes.size() + kFrame + bytes.size() > WireLimits::kMaxPacketBytes)
-        FlushOutbox(s, channel);
-    if (kFrame + bytes.size() > WireLimits::kMaxPacketBytes) {
-        NetHost::Send(s.peer, channel, bytes); // too big to share a packet
-        return;
-    }
-    if (box.count == 0)
-        box.bytes.U8(static_cast<uint8_t>(MsgType::Batch));
-    box.bytes.VarU32(static_cast<uint32_t>(bytes.size()));
-    box.bytes.Raw(bytes);
-    ++box.count;
-}
-
-void RoomServer::FlushOutbox(ServerSession& s, Channel channel) {
-    auto& box = s.outbox[static_cast<size_t>(channel)];
-    if (box.count == 0)
-        return;
-    std::span<const uint8_t> packet = box.bytes.bytes();
-    if (box.count == 1) {
-        // A lone message goes without the batch frame: skip the type byte and the length.
-        size_t at = 1;
-        while (packet[at] & 0x80)
-            ++at;
-        packet = packet.subspan(at + 1);
-    }
-    NetHost::Send(s.peer, channel, packet);
-    box.bytes.Clear();
-    box.count = 0;
+    s.outbox[static_cast<size_t>(channel)].Add(bytes);
 }
 
 void RoomServer::FlushOutboxes(ServerSession& s) {
-    FlushOutbox(s, Channel::Reliable);
-    FlushOutbox(s, Channel::Stream);
+    for (Outbox& box : s.outbox)
+        box.Flush();
 }
 
 template <class M>

@@ -78,7 +78,6 @@ private:
     void Send(ServerSession& s, const M& message);
     // Adds a message to the client's outbox; it leaves at the next send tick.
     void SendBytes(ServerSession& s, wire::Channel channel, std::span<const uint8_t> bytes);
-    void FlushOutbox(ServerSession& s, wire::Channel channel);
     void FlushOutboxes(ServerSession& s);
     // To every member of `room` but `except` (0: everyone).
     template <class M>

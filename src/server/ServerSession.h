@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/net/ByteWriter.h"
 #include "platform/net/NetHost.h"
+#include "platform/net/Outbox.h"
 #include "platform/net/NetValue.h"
 #include "server/RateLimiter.h"
 
@@ -15,7 +15,8 @@ class ServerRoom;
 // sessions by pointer only while they are its members.
 struct ServerSession {
     ServerSession(NetPeer* peer, uint64_t id, const RateLimiter& limiter)
-        : peer(peer), id(id), limiter(limiter) {}
+        : peer(peer), id(id), limiter(limiter),
+          outbox{Outbox(peer, wire::Channel::Reliable), Outbox(peer, wire::Channel::Stream)} {}
 
     NetPeer* peer;
     uint64_t id;                 // connection number, for logs
@@ -28,13 +29,7 @@ struct ServerSession {
     ServerRoom* room = nullptr;
     int32_t actor = 0;           // in `room`
     RateLimiter limiter;
-    // What the server has for this client until the next send tick, per channel: a
-    // Batch packet being filled (see wire::ForEachInBatch).
-    struct Outbox {
-        ByteWriter bytes;
-        uint32_t count = 0;
-    };
-    Outbox outbox[wire::kChannelCount];
+    Outbox outbox[wire::kChannelCount]; // until the next send tick, by channel
     int malformed = 0;
     int rejectedLogged = 0;      // refusals logged in full; later ones are only counted
 };
