@@ -257,7 +257,6 @@ void RoomServer::Handle(ServerSession& s, const JoinLobby&) {
         Reject(s, MsgType::JoinLobby, ErrorCode::InvalidOperation, "in a room; leave it first");
         return;
     }
-    s.inLobby = true;
     Send(s, JoinedLobby{});
 }
 
@@ -331,7 +330,6 @@ void RoomServer::CreateRoomFor(ServerSession& s, std::string name, RoomOptions o
 }
 
 void RoomServer::JoinRoom(ServerSession& s, ServerRoom& room) {
-    s.inLobby = false;
     int32_t actor = room.Add(s);
     ServerRoom::ViewIdGrant grant = room.GrantViewIds(actor, config_.maxViewIdBlocksPerPlayer);
 

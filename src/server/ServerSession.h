@@ -22,7 +22,6 @@ struct ServerSession {
     uint64_t id;                 // connection number, for logs
     std::string address;
     bool welcomed = false;       // sent a Hello of our protocol version
-    bool inLobby = false;
     std::string appVersion;      // only clients of one version meet
     std::string nickName;
     NetProperties properties;

@@ -166,7 +166,6 @@ std::string NetHost::AddressOf(const NetPeer* peer) {
 void NetHost::SetUserData(NetPeer* peer, void* data) { peer->data = data; }
 void* NetHost::UserData(const NetPeer* peer) { return peer->data; }
 
-size_t NetHost::peerCount() const { return host_->connectedPeers; }
 uint64_t NetHost::bytesSent() const { return host_->totalSentData; }
 uint64_t NetHost::bytesReceived() const { return host_->totalReceivedData; }
 

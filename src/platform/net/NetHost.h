@@ -72,7 +72,6 @@ public:
     static void* UserData(const NetPeer* peer);
 
     uint16_t port() const { return port_; }
-    size_t peerCount() const;
     uint64_t bytesSent() const;
     uint64_t bytesReceived() const;
 

@@ -515,8 +515,8 @@ void NetworkClient::SendRpc(NetworkView& view, std::string_view method, RpcTarge
     if (send) {
         wire::Rpc rpc{target, targetActor, view.viewID(), std::string(method), local.values()};
         if (!Queue(rpc)) {
-            spdlog::error("RPC '{}' on view {} not sent: name, argument count or a value is past the "
-                          "wire limits", method, view.viewID());
+            spdlog::error("RPC '{}' ({}) on view {} not sent: name, argument count or a value is past the "
+                          "wire limits", method, RpcTargetName(target), view.viewID());
             return;
         }
     }

@@ -61,9 +61,9 @@ int main(int argc, char** argv) {
         double elapsed = std::chrono::duration<double>(clock::now() - lastMetrics).count();
         if (metricsInterval > 0 && elapsed >= metricsInterval) {
             const bf::ServerMetrics& m = server.metrics();
-            spdlog::info("metrics: rooms={} clients={} in={:.0f}/s out={:.0f}/s in={:.1f}KiB/s "
+            spdlog::info("metrics: rooms={} (created {}) clients={} (connections {}) in={:.0f}/s out={:.0f}/s in={:.1f}KiB/s "
                          "out={:.1f}KiB/s rejected={} (+{}) malformed={} (+{}) throttled={} (+{}) stale={} kicked={}",
-                         server.roomCount(), server.clientCount(), (m.messagesIn - last.messagesIn) / elapsed,
+                         server.roomCount(), m.roomsCreated, server.clientCount(), m.connections, (m.messagesIn - last.messagesIn) / elapsed,
                          (m.messagesOut - last.messagesOut) / elapsed,
                          (m.bytesIn - last.bytesIn) / elapsed / 1024, (m.bytesOut - last.bytesOut) / elapsed / 1024,
                          m.rejected, m.rejected - last.rejected, m.malformed, m.malformed - last.malformed,
