@@ -5,6 +5,7 @@
 // bytes per client per second.
 //
 //   net_room_load --clients 1000 --rooms 100 --seconds 10
+//   net_room_load --port 47615 --clients 200 --rooms 20   (a running boxfire-server)
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -31,6 +32,7 @@ struct Options {
     double warmup = 2;
     int threads = 8;
     uint32_t sendIntervalMs = ServerConfig{}.sendIntervalMs;
+    uint16_t externalPort = 0; // a boxfire-server already running on 127.0.0.1
     std::string mode = "both";
 };
 
@@ -45,6 +47,8 @@ bool RunOnce(const Options& o, bool echo) {
         bare = std::make_unique<EchoServer>(static_cast<size_t>(o.clients) + 16, o.sendIntervalMs);
         plan.port = bare->port();
         serving = std::make_unique<PollThread>([&] { bare->Poll(); });
+    } else if (o.externalPort != 0) {
+        plan.port = o.externalPort;
     } else {
         ServerConfig config;
         config.port = 0;
@@ -60,7 +64,8 @@ bool RunOnce(const Options& o, bool echo) {
         plan.port = room->port();
         serving = std::make_unique<PollThread>([&] { room->Poll(1); });
     }
-    serving->Start();
+    if (serving)
+        serving->Start();
 
     std::vector<std::unique_ptr<LoadWorker>> workers;
     int per = (o.clients + o.threads - 1) / o.threads;
@@ -90,7 +95,7 @@ bool RunOnce(const Options& o, bool echo) {
     std::this_thread::sleep_for(std::chrono::duration<double>(o.warmup));
 
     uint64_t sent0 = 0, recv0 = 0, sent1 = 0, recv1 = 0;
-    double cpu0 = serving->CpuSeconds();
+    double cpu0 = serving ? serving->CpuSeconds() : 0;
     for (auto& w : workers) {
         sent0 += w->bytesSent();
         recv0 += w->bytesReceived();
@@ -104,10 +109,11 @@ bool RunOnce(const Options& o, bool echo) {
         recv1 += w->bytesReceived();
     }
     double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    double cpu1 = serving->CpuSeconds();
+    double cpu1 = serving ? serving->CpuSeconds() : 0;
     for (auto& w : workers)
         w->Stop();
-    serving->Stop();
+    if (serving)
+        serving->Stop();
 
     std::vector<int32_t> latencies;
     uint64_t deliveries = 0;
@@ -120,14 +126,17 @@ bool RunOnce(const Options& o, bool echo) {
         return latencies.empty() ? 0.0 : latencies[static_cast<size_t>(p * (latencies.size() - 1))] / 1000.0;
     };
     double perClient = static_cast<double>(o.clients) * elapsed;
-    std::printf("%-24s deliveries/s %10.0f   latency p50 %6.2f ms  p99 %6.2f ms   server CPU/delivery %6.2f us"
+    std::string cpu = serving && deliveries
+                          ? fmt::format("{:6.2f} us", (cpu1 - cpu0) * 1e6 / static_cast<double>(deliveries))
+                          : std::string("   n/a   "); // another process's CPU is not ours to read
+    std::printf("%-24s deliveries/s %10.0f   latency p50 %6.2f ms  p99 %6.2f ms   server CPU/delivery %s"
                 "   bytes/client/s sent %7.0f received %8.0f\n",
-                echo ? "bare ENet echo (ceiling)" : "room server", deliveries / elapsed, pct(0.50), pct(0.99),
-                deliveries ? (cpu1 - cpu0) * 1e6 / static_cast<double>(deliveries) : 0.0,
+                echo ? "bare ENet echo (ceiling)" : o.externalPort ? "room server (external)" : "room server",
+                deliveries / elapsed, pct(0.50), pct(0.99), cpu.c_str(),
                 static_cast<double>(sent1 - sent0) / perClient, static_cast<double>(recv1 - recv0) / perClient);
     if (room)
-            std::printf("%-24s rejected %llu, malformed %llu, throttled %llu\n", "", 
-                        static_cast<unsigned long long>(room->metrics().rejected),
+        std::printf("%-24s rejected %llu, malformed %llu, throttled %llu\n", "",
+                    static_cast<unsigned long long>(room->metrics().rejected),
                     static_cast<unsigned long long>(room->metrics().malformed),
                     static_cast<unsigned long long>(room->metrics().throttled));
     std::fflush(stdout);
@@ -147,12 +156,17 @@ int main(int argc, char** argv) {
     app.add_option("--rpc-hz", o.traffic.rpcHz, "calls per client per second (to the others)")->capture_default_str()->check(CLI::Range(0.0, 120.0));
     app.add_option("--threads", o.threads, "client threads, one ENet host each")->capture_default_str()->check(CLI::Range(1, 64));
     app.add_option("--send-interval-ms", o.sendIntervalMs, "the room server's send tick")->capture_default_str()->check(CLI::Range(0, 100));
+    app.add_option("--port", o.externalPort,
+                   "load a boxfire-server already listening on 127.0.0.1:PORT instead of one in this process")
+        ->check(CLI::Range(1, 65535));
     app.add_option("--mode", o.mode, "room, echo or both")->capture_default_str()->check(CLI::IsMember({"room", "echo", "both"}));
     CLI11_PARSE(app, argc, argv);
     spdlog::set_level(spdlog::level::warn);
 
     std::printf("%d clients in %d rooms, %.0f Hz pose streams and %.1f Hz calls each, %.1f s measured, %d client hosts\n",
                 o.clients, o.traffic.rooms, o.traffic.streamHz, o.traffic.rpcHz, o.seconds, o.threads);
+    if (o.externalPort != 0)
+        o.mode = "room";
     bool ok = true;
     if (o.mode != "echo")
         ok = RunOnce(o, false) && ok;
