@@ -105,7 +105,6 @@ bool NetworkClient::isConnected() const {
     switch (state_) {
     case ClientState::PeerCreated:
     case ClientState::ConnectingToMasterServer:
-    case ClientState::Disconnecting:
     case ClientState::Disconnected:
         return false;
     default:
@@ -158,56 +157,43 @@ bool NetworkClient::JoinLobby() {
     return Queue(wire::JoinLobby{});
 }
 
-bool NetworkClient::RequestJoin(const char* what, ClientState next) {
-    if (!CanRequest(what))
-        return false;
-    wasInLobby_ = state_ == ClientState::JoinedLobby;
-    state_ = next;
-    return true;
-}
-
 bool NetworkClient::JoinRandomRoom(const NetProperties& expected, int expectedMaxPlayers,
                                    MatchmakingMode mode) {
-    if (expectedMaxPlayers < 0 || expectedMaxPlayers > 255) {
-        spdlog::error("JoinRandomRoom: expected maximum of {} players does not fit a byte", expectedMaxPlayers);
-        return false;
-    }
-    if (!RequestJoin("JoinRandomRoom", ClientState::Joining))
-        return false;
-    if (offline_) {
-        EnterLocalRoom();
-        return true;
-    }
-    creatingRoom_ = false;
-    return Queue(wire::JoinRandom{expected, static_cast<uint8_t>(expectedMaxPlayers), mode, false, {}});
+    return RequestRoom("JoinRandomRoom", wire::JoinRandom{expected, 0, mode, false, {}}, expectedMaxPlayers);
 }
 
 bool NetworkClient::JoinRandomOrCreateRoom(const NetProperties& expected, int expectedMaxPlayers,
                                            const RoomOptions& options, MatchmakingMode mode) {
-    if (expectedMaxPlayers < 0 || expectedMaxPlayers > 255) {
-        spdlog::error("JoinRandomOrCreateRoom: expected maximum of {} players does not fit a byte",
-                      expectedMaxPlayers);
-        return false;
-    }
-    if (!RequestJoin("JoinRandomOrCreateRoom", ClientState::Joining))
-        return false;
-    if (offline_) {
-        EnterLocalRoom();
-        return true;
-    }
-    creatingRoom_ = false;
-    return Queue(wire::JoinRandom{expected, static_cast<uint8_t>(expectedMaxPlayers), mode, true, options});
+    return RequestRoom("JoinRandomOrCreateRoom", wire::JoinRandom{expected, 0, mode, true, options},
+                       expectedMaxPlayers);
 }
 
 bool NetworkClient::CreateRoom(std::string_view name, const RoomOptions& options) {
-    if (!RequestJoin("CreateRoom", ClientState::Joining))
+    return RequestRoom("CreateRoom", wire::CreateRoom{std::string(name), options}, 0);
+}
+
+template <class Request>
+bool NetworkClient::RequestRoom(const char* what, Request request, int expectedMaxPlayers) {
+    if (expectedMaxPlayers < 0 || expectedMaxPlayers > 255) {
+        spdlog::error("{}: an expected maximum of {} players does not fit a byte", what, expectedMaxPlayers);
+        return false;
+    }
+    if (!CanRequest(what))
         return false;
     if (offline_) {
         EnterLocalRoom();
         return true;
     }
-    creatingRoom_ = true;
-    return Queue(wire::CreateRoom{std::string(name), options});
+    if constexpr (std::is_same_v<Request, wire::JoinRandom>)
+        request.expectedMaxPlayers = static_cast<uint8_t>(expectedMaxPlayers);
+    if (!Queue(request)) {
+        spdlog::error("{}: a name or property is past the wire limits; nothing sent", what);
+        return false;
+    }
+    wasInLobby_ = state_ == ClientState::JoinedLobby;
+    creatingRoom_ = std::is_same_v<Request, wire::CreateRoom>;
+    state_ = ClientState::Joining;
+    return true;
 }
 
 void NetworkClient::EnterLocalRoom() {
