@@ -1,0 +1,52 @@
+#include "app/GameSetup.h"
+
+#include <random>
+
+#include <spdlog/spdlog.h>
+
+#include "content/Content.h"
+#include "platform/anim/AnimationSystem.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Engine.h"
+#include "platform/fx/QualitySettings.h"
+#include "platform/input/InputSystem.h"
+#include "platform/nav/NavMesh.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Renderer.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/UISystem.h"
+
+namespace bf {
+
+std::unique_ptr<Engine> CreateGame(const GameSettings& settings) {
+    EngineOptions options{settings.seed, settings.headless};
+    while (options.seed == 0)
+        options.seed = std::random_device{}();
+    spdlog::info("seed {} (pass --seed {} to repeat this run)", options.seed, options.seed);
+    auto engine = std::make_unique<Engine>(options);
+    engine->MakeCurrent();
+    // Subsystems hook into every frame in the order they are added here.
+    if (settings.profilePath.empty())
+        engine->AddSubsystem<KeyValueStore>();
+    else
+        engine->AddSubsystem<KeyValueStore>(settings.profilePath);
+    engine->AddSubsystem<PhysicsWorld>(*engine);
+    engine->AddSubsystem<NavMesh>(*engine); // builds from the physics world's static colliders
+    auto& input = engine->AddSubsystem<InputSystem>(*engine);
+    auto& ui = engine->AddSubsystem<UISystem>(*engine);
+    engine->AddSubsystem<EventSystem>(*engine, ui, input);
+    engine->AddSubsystem<AnimationSystem>(*engine);
+    engine->AddSubsystem<AudioSystem>(*engine);
+    // After the UI, whose draw list it draws in the same OnRender pass. Headless it
+    // still simulates particles and tells cameras the screen size.
+    auto& renderer = engine->AddSubsystem<Renderer>(*engine, RendererOptions{});
+    renderer.SetUIDrawList(&ui.drawList());
+    input.SetSdlEventHook([&renderer](const SDL_Event& e) { renderer.HandleEvent(e); });
+    engine->AddSubsystem<QualitySettings>(*engine);
+
+    RegisterContent(*engine);
+    return engine;
+}
+
+} // namespace bf
