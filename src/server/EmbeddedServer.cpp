@@ -22,6 +22,7 @@ bool EmbeddedServer::Start(const NetworkSettings& at) {
     ServerConfig config = config_;
     config.bindAddress = at.host;
     config.port = at.port;
+    config.sendIntervalMs = 0; // polled once a frame, it sends once a frame
     auto server = std::make_unique<RoomServer>(config);
     std::string error;
     if (!server->Start(&error)) {

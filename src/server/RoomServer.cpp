@@ -33,8 +33,10 @@ bool RoomServer::Start(std::string* error) {
 void RoomServer::Stop() {
     if (!host_)
         return;
-    for (auto& [peer, session] : sessions_)
+    for (auto& [peer, session] : sessions_) {
+        FlushOutboxes(*session);
         NetHost::Disconnect(peer, static_cast<uint32_t>(DisconnectCause::DisconnectByServerLogic));
+    }
     host_->Flush();
     for (auto& room : rooms_)
         spdlog::info("room '{}' ended: server stopping with {} players in it", room->name(),
@@ -74,6 +76,12 @@ void RoomServer::Poll(uint32_t timeoutMs) {
             }
         },
         timeoutMs);
+    double now = Now();
+    if (now - lastSend_ < config_.sendIntervalMs * 1e-3)
+        return;
+    lastSend_ = now;
+    for (auto& [peer, session] : sessions_)
+        FlushOutboxes(*session);
     host_->Flush();
 }
 
@@ -112,6 +120,8 @@ void RoomServer::OnDisconnect(NetPeer* peer) {
 void RoomServer::Kick(ServerSession& s, DisconnectCause cause, const char* why) {
     spdlog::warn("client #{} ({} at {}) disconnected: {}", s.id, s.nickName, s.address, why);
     ++metrics_.kicked;
+    for (Outbox& box : s.outbox)
+        box.Clear();
     // Leave at once so the room goes on without it; the session itself goes when ENet
     // reports the disconnect.
     LeaveCurrentRoom(s);
@@ -189,9 +199,14 @@ void RoomServer::Send(ServerSession& s, const M& message) {
 }
 
 void RoomServer::SendBytes(ServerSession& s, Channel channel, std::span<const uint8_t> bytes) {
-    NetHost::Send(s.peer, channel, bytes);
     ++metrics_.messagesOut;
     metrics_.bytesOut += bytes.size();
+    s.outbox[static_cast<size_t>(channel)].Add(bytes);
+}
+
+void RoomServer::FlushOutboxes(ServerSession& s) {
+    for (Outbox& box : s.outbox)
+        box.Flush();
 }
 
 template <class M>
@@ -207,13 +222,9 @@ void RoomServer::Broadcast(ServerRoom& room, const M& message, int32_t except) {
 
 void RoomServer::BroadcastBytes(ServerRoom& room, Channel channel, std::span<const uint8_t> bytes,
                                 int32_t except) {
-    recipients_.clear();
     for (ServerSession* member : room.members())
         if (member->actor != except)
-            recipients_.push_back(member->peer);
-    NetHost::SendToMany(recipients_, channel, bytes);
-    metrics_.messagesOut += recipients_.size();
-    metrics_.bytesOut += bytes.size() * recipients_.size();
+            SendBytes(*member, channel, bytes);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -229,6 +240,7 @@ void RoomServer::Handle(ServerSession& s, const Hello& m) {
                      s.address, m.protocolVersion, WireLimits::kProtocolVersion);
         Send(s, Refused{MsgType::Hello, ErrorCode::ProtocolMismatch,
                         "protocol " + std::to_string(WireLimits::kProtocolVersion) + " required"});
+        FlushOutboxes(s); // the refusal goes out before the disconnect
         NetHost::SetUserData(s.peer, nullptr);
         NetHost::Disconnect(s.peer, static_cast<uint32_t>(DisconnectCause::InvalidVersion));
         return;
@@ -245,7 +257,6 @@ void RoomServer::Handle(ServerSession& s, const JoinLobby&) {
         Reject(s, MsgType::JoinLobby, ErrorCode::InvalidOperation, "in a room; leave it first");
         return;
     }
-    s.inLobby = true;
     Send(s, JoinedLobby{});
 }
 
@@ -319,7 +330,6 @@ void RoomServer::CreateRoomFor(ServerSession& s, std::string name, RoomOptions o
 }
 
 void RoomServer::JoinRoom(ServerSession& s, ServerRoom& room) {
-    s.inLobby = false;
     int32_t actor = room.Add(s);
     ServerRoom::ViewIdGrant grant = room.GrantViewIds(actor, config_.maxViewIdBlocksPerPlayer);
 
@@ -531,22 +541,33 @@ void RoomServer::HandleStream(ServerSession& s, const Stream& m, std::span<const
     if (!CheckInRoom(s, MsgType::Stream))
         return;
     ServerRoom& room = *s.room;
-    size_t refused = 0;
-    for (const StreamEntry& e : m.entries)
-        refused += room.Controls(s.actor, e.viewId) ? 0 : 1;
+    // Streams travel apart from the reliable channel, so a view's first state can beat
+    // its Instantiate here and its last one can follow its Destroy: states of views not
+    // in the room are dropped quietly. A view that is there but controlled by someone
+    // else is a refusal.
+    size_t dropped = 0, refused = 0;
+    int32_t firstRefused = 0;
+    for (const StreamEntry& e : m.entries) {
+        if (!room.ViewExists(e.viewId)) {
+            ++dropped;
+        } else if (!room.Controls(s.actor, e.viewId)) {
+            if (refused++ == 0)
+                firstRefused = e.viewId;
+        }
+    }
+    metrics_.staleStreams += dropped;
     scratch_.Clear();
-    if (refused == 0) {
+    if (dropped + refused == 0) {
         SpliceStreamRelay(packet, s.actor, scratch_);
     } else {
         StreamRelay relay{s.actor, m.sequence, {}};
         for (const StreamEntry& e : m.entries)
-            if (room.Controls(s.actor, e.viewId))
+            if (room.ViewExists(e.viewId) && room.Controls(s.actor, e.viewId))
                 relay.entries.push_back(e);
-        Reject(s, MsgType::Stream, ErrorCode::NotAllowed,
-               fmt::format("{} streamed view(s) controlled by another player, view {} first", refused,
-                           std::find_if(m.entries.begin(), m.entries.end(), [&](const StreamEntry& e) {
-                               return !room.Controls(s.actor, e.viewId);
-                           })->viewId));
+        if (refused > 0)
+            Reject(s, MsgType::Stream, ErrorCode::NotAllowed,
+                   fmt::format("{} streamed view(s) controlled by another player, view {} first", refused,
+                               firstRefused));
         if (relay.entries.empty())
             return;
         scratch_.Clear();

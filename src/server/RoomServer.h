@@ -76,7 +76,9 @@ private:
 
     template <class M>
     void Send(ServerSession& s, const M& message);
+    // Adds a message to the client's outbox; it leaves at the next send tick.
     void SendBytes(ServerSession& s, wire::Channel channel, std::span<const uint8_t> bytes);
+    void FlushOutboxes(ServerSession& s);
     // To every member of `room` but `except` (0: everyone).
     template <class M>
     void Broadcast(ServerRoom& room, const M& message, int32_t except = 0);
@@ -89,10 +91,10 @@ private:
     ServerMetrics metrics_;
     std::unordered_map<NetPeer*, std::unique_ptr<ServerSession>> sessions_;
     std::vector<std::unique_ptr<ServerRoom>> rooms_;
+    double lastSend_ = 0;
     uint64_t nextSessionId_ = 1;
     uint64_t nextRoomSerial_ = 1;
     ByteWriter scratch_{2048};
-    std::vector<NetPeer*> recipients_;
 };
 
 } // namespace bf

@@ -15,6 +15,11 @@ struct ServerConfig {
     int maxClients = 4000;                 // ENet allows at most 4095 peers per host
     int defaultMaxPlayers = 16;            // for rooms created with maxPlayers 0
     std::string name = "boxfire";
+    // What the server has for a client leaves once per this many milliseconds, batched in
+    // one packet per channel; 0 sends at the end of every Poll. 20 ms matches the game's
+    // send rate of 50 and keeps a datagram per client and tick: on loopback with 1000
+    // clients the per-datagram cost, not the protocol, is what limits a server.
+    uint32_t sendIntervalMs = 20;
     // A client that acknowledges nothing for this long counts as gone (ENet's timeout).
     uint32_t peerTimeoutMs = 10000;
 

@@ -12,6 +12,7 @@ struct ServerMetrics {
     uint64_t rejected = 0;     // well-formed requests refused: authority, state, bounds
     uint64_t malformed = 0;    // packets that did not decode
     uint64_t throttled = 0;    // packets dropped by the rate limit
+    uint64_t staleStreams = 0; // stream states of views not (or no longer) in the room
     uint64_t kicked = 0;       // clients disconnected for flooding or garbage
     uint64_t roomsCreated = 0;
     uint64_t connections = 0;

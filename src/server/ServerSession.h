@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/net/NetHost.h"
+#include "platform/net/Outbox.h"
 #include "platform/net/NetValue.h"
 #include "server/RateLimiter.h"
 
@@ -14,19 +15,20 @@ class ServerRoom;
 // sessions by pointer only while they are its members.
 struct ServerSession {
     ServerSession(NetPeer* peer, uint64_t id, const RateLimiter& limiter)
-        : peer(peer), id(id), limiter(limiter) {}
+        : peer(peer), id(id), limiter(limiter),
+          outbox{Outbox(peer, wire::Channel::Reliable), Outbox(peer, wire::Channel::Stream)} {}
 
     NetPeer* peer;
     uint64_t id;                 // connection number, for logs
     std::string address;
     bool welcomed = false;       // sent a Hello of our protocol version
-    bool inLobby = false;
     std::string appVersion;      // only clients of one version meet
     std::string nickName;
     NetProperties properties;
     ServerRoom* room = nullptr;
     int32_t actor = 0;           // in `room`
     RateLimiter limiter;
+    Outbox outbox[wire::kChannelCount]; // until the next send tick, by channel
     int malformed = 0;
     int rejectedLogged = 0;      // refusals logged in full; later ones are only counted
 };

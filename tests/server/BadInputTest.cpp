@@ -60,7 +60,7 @@ TEST_F(BadInput, MalformedPacketsAreDroppedAndCounted) {
     for (int i = 0; i < config.malformedLimit; ++i)
         x->SendRaw(unknown);
     ASSERT_TRUE(StepUntil([&] { x->Pump(); return x->disconnected; }));
-    EXPECT_EQ(static_cast<DisconnectCause>(x->disconnectCode), DisconnectCause::DisconnectByMalformed);
+    EXPECT_EQ(static_cast<DisconnectCause>(x->code), DisconnectCause::DisconnectByMalformed);
     EXPECT_EQ(server->FindRoom("elsewhere"), nullptr);
     ExpectRoomOneGoesOn(2);
 }
@@ -72,7 +72,7 @@ TEST_F(BadInput, AFloodIsThrottledThenDisconnected) {
     for (int i = 0; i < 1000; ++i)
         x->SendRaw(rpc.bytes());
     ASSERT_TRUE(StepUntil([&] { x->Pump(); return x->disconnected; }));
-    EXPECT_EQ(static_cast<DisconnectCause>(x->disconnectCode), DisconnectCause::DisconnectByFlooding);
+    EXPECT_EQ(static_cast<DisconnectCause>(x->code), DisconnectCause::DisconnectByFlooding);
     EXPECT_GT(server->metrics().throttled, 300u);
     EXPECT_EQ(server->metrics().kicked, 1u);
     ExpectRoomOneGoesOn(3);

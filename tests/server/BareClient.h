@@ -37,11 +37,9 @@ public:
                 connected = true;
             } else if (e.type == NetEvent::Type::Disconnect) {
                 disconnected = true;
-                disconnectCode = e.disconnectCode;
+                code = e.code;
             } else {
-                wire::ServerMessage m;
-                if (wire::DecodeServerMessage(e.data, m))
-                    inbox.push_back(std::move(m));
+                wire::ForEachServerMessage(e.data, [this](wire::ServerMessage& m) { inbox.push_back(std::move(m)); });
             }
         });
     }
@@ -75,7 +73,7 @@ public:
 
     bool connected = false;
     bool disconnected = false;
-    uint32_t disconnectCode = 0;
+    uint32_t code = 0;
     std::vector<wire::ServerMessage> inbox;
 
 private:

@@ -18,7 +18,7 @@ protected:
 
     void SetUp() override {
         ServerConfig config;
-        config.port = 0;
+        config.port = 0; // and the default send tick, so that replies travel batched
         server = std::make_unique<RoomServer>(config);
         std::string error;
         ASSERT_TRUE(server->Start(&error)) << error;

@@ -124,6 +124,7 @@ protected:
 
     void SetUp() override {
         config.port = 0;
+        config.sendIntervalMs = 0; // lockstep: what a Poll produces leaves with it
         StartServer();
     }
     void TearDown() override {

@@ -12,7 +12,6 @@ const char* ClientStateName(ClientState state) {
     case ClientState::Joining: return "Joining";
     case ClientState::Joined: return "Joined";
     case ClientState::Leaving: return "Leaving";
-    case ClientState::Disconnecting: return "Disconnecting";
     case ClientState::Disconnected: return "Disconnected";
     }
     return "Unknown";

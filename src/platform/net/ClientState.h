@@ -13,7 +13,6 @@ enum class ClientState {
     Joining,                  // a join or create request is on its way
     Joined,                   // in a room
     Leaving,
-    Disconnecting,
     Disconnected,
 };
 

@@ -1,5 +1,6 @@
 #include "platform/net/NetHost.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <mutex>
 
@@ -14,6 +15,17 @@ void InitOnce() {
         if (enet_initialize() == 0)
             std::atexit(enet_deinitialize);
     });
+}
+
+// A host serving many peers receives in bursts (a room's fan-out arrives at once); the
+// kernel's default socket buffers overflow under that, and every dropped reliable packet
+// costs a retransmission timeout. The kernel caps the size at net.core.rmem_max.
+void WidenBuffers(ENetHost* host, size_t peers) {
+    if (peers <= 1)
+        return;
+    int bytes = static_cast<int>(std::min<size_t>(4u << 20, peers * 64 * 1024));
+    enet_socket_set_option(host->socket, ENET_SOCKOPT_RCVBUF, bytes);
+    enet_socket_set_option(host->socket, ENET_SOCKOPT_SNDBUF, bytes);
 }
 
 enet_uint32 FlagsFor(wire::Channel channel) {
@@ -49,6 +61,7 @@ std::unique_ptr<NetHost> NetHost::Listen(const std::string& bindAddress, uint16_
                  " (is another server running there?)";
         return nullptr;
     }
+    WidenBuffers(host, maxPeers);
     return std::unique_ptr<NetHost>(new NetHost(host));
 }
 
@@ -59,6 +72,7 @@ std::unique_ptr<NetHost> NetHost::Client(size_t maxPeers, std::string* error) {
         *error = "cannot open a UDP socket";
         return nullptr;
     }
+    WidenBuffers(host, maxPeers);
     return std::unique_ptr<NetHost>(new NetHost(host));
 }
 
@@ -75,22 +89,25 @@ NetPeer* NetHost::Connect(const std::string& host, uint16_t port, uint32_t data,
     return peer;
 }
 
-int NetHost::Service(const std::function<void(const NetEvent&)>& handler, uint32_t timeoutMs) {
+int NetHost::Service(const std::function<void(const NetEvent&)>& handler, uint32_t timeoutMs,
+                     int maxEvents) {
     int handled = 0;
     ENetEvent e;
-    // Only the first call may wait; after it, drain what is already there.
-    while (enet_host_service(host_, &e, handled == 0 ? timeoutMs : 0) > 0) {
+    // Only the first call may wait; after it, take what is already there. enet_host_service
+    // reads the socket only when its queue is empty; enet_host_check_events just drains.
+    while (handled < maxEvents &&
+           (handled == 0 ? enet_host_service(host_, &e, timeoutMs) : enet_host_check_events(host_, &e)) > 0) {
         NetEvent out;
         out.peer = e.peer;
         switch (e.type) {
         case ENET_EVENT_TYPE_CONNECT:
             out.type = NetEvent::Type::Connect;
-            out.disconnectCode = e.data;
+            out.code = e.data;
             handler(out);
             break;
         case ENET_EVENT_TYPE_DISCONNECT:
             out.type = NetEvent::Type::Disconnect;
-            out.disconnectCode = e.data;
+            out.code = e.data;
             handler(out);
             break;
         case ENET_EVENT_TYPE_RECEIVE:
@@ -149,7 +166,6 @@ std::string NetHost::AddressOf(const NetPeer* peer) {
 void NetHost::SetUserData(NetPeer* peer, void* data) { peer->data = data; }
 void* NetHost::UserData(const NetPeer* peer) { return peer->data; }
 
-size_t NetHost::peerCount() const { return host_->connectedPeers; }
 uint64_t NetHost::bytesSent() const { return host_->totalSentData; }
 uint64_t NetHost::bytesReceived() const { return host_->totalReceivedData; }
 

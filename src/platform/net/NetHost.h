@@ -23,7 +23,8 @@ struct NetEvent {
     NetPeer* peer = nullptr;
     wire::Channel channel = wire::Channel::Reliable;
     std::span<const uint8_t> data;  // Receive only; valid during the handler
-    uint32_t disconnectCode = 0;    // Disconnect: what the other side gave, 0 on a timeout
+    uint32_t code = 0;              // Connect: the data passed to Connect; Disconnect: the
+                                    // other side's code, 0 on a timeout
 };
 
 class NetHost {
@@ -44,8 +45,10 @@ public:
     NetPeer* Connect(const std::string& host, uint16_t port, uint32_t data, std::string* error);
 
     // Sends and receives what is pending, calling `handler` for each event; waits at most
-    // `timeoutMs` for the first one. Returns the number of events handled.
-    int Service(const std::function<void(const NetEvent&)>& handler, uint32_t timeoutMs = 0);
+    // `timeoutMs` for the first one. Stops after `maxEvents`, so that under a steady
+    // stream of packets the caller still gets to send. Returns the number handled.
+    int Service(const std::function<void(const NetEvent&)>& handler, uint32_t timeoutMs = 0,
+                int maxEvents = 2048);
     // Pushes queued packets onto the socket now rather than at the next Service.
     void Flush();
 
@@ -69,7 +72,6 @@ public:
     static void* UserData(const NetPeer* peer);
 
     uint16_t port() const { return port_; }
-    size_t peerCount() const;
     uint64_t bytesSent() const;
     uint64_t bytesReceived() const;
 

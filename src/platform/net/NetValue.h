@@ -19,6 +19,9 @@ enum class NetType : uint8_t { Int, Float, Bool, String, Vector3, Quaternion, In
 
 const char* NetTypeName(NetType type);
 
+// Built implicitly from the kinds below, so RPC arguments read as plain values. Wider
+// integers (size_t, int64_t) are ambiguous on purpose: cast them to int, as the wire
+// carries 32 bits.
 class NetValue {
 public:
     NetValue() : value_(int32_t{0}) {}

@@ -90,7 +90,9 @@ void NetworkClient::EndConnection(DisconnectCause cause) {
     viewIdBlocks_.clear();
     viewIdsRequested_ = false;
     peer_ = nullptr;
-    host_.reset();
+    // A callback may end the connection while the host is still handing out events:
+    // keep the host alive until the next Poll.
+    retiredHost_ = std::move(host_);
     transportUp_ = false;
     state_ = ClientState::Disconnected;
     if (notify) {
@@ -103,7 +105,6 @@ bool NetworkClient::isConnected() const {
     switch (state_) {
     case ClientState::PeerCreated:
     case ClientState::ConnectingToMasterServer:
-    case ClientState::Disconnecting:
     case ClientState::Disconnected:
         return false;
     default:
@@ -156,56 +157,43 @@ bool NetworkClient::JoinLobby() {
     return Queue(wire::JoinLobby{});
 }
 
-bool NetworkClient::RequestJoin(const char* what, ClientState next) {
-    if (!CanRequest(what))
-        return false;
-    wasInLobby_ = state_ == ClientState::JoinedLobby;
-    state_ = next;
-    return true;
-}
-
 bool NetworkClient::JoinRandomRoom(const NetProperties& expected, int expectedMaxPlayers,
                                    MatchmakingMode mode) {
-    if (expectedMaxPlayers < 0 || expectedMaxPlayers > 255) {
-        spdlog::error("JoinRandomRoom: expected maximum of {} players does not fit a byte", expectedMaxPlayers);
-        return false;
-    }
-    if (!RequestJoin("JoinRandomRoom", ClientState::Joining))
-        return false;
-    if (offline_) {
-        EnterLocalRoom();
-        return true;
-    }
-    creatingRoom_ = false;
-    return Queue(wire::JoinRandom{expected, static_cast<uint8_t>(expectedMaxPlayers), mode, false, {}});
+    return RequestRoom("JoinRandomRoom", wire::JoinRandom{expected, 0, mode, false, {}}, expectedMaxPlayers);
 }
 
 bool NetworkClient::JoinRandomOrCreateRoom(const NetProperties& expected, int expectedMaxPlayers,
                                            const RoomOptions& options, MatchmakingMode mode) {
-    if (expectedMaxPlayers < 0 || expectedMaxPlayers > 255) {
-        spdlog::error("JoinRandomOrCreateRoom: expected maximum of {} players does not fit a byte",
-                      expectedMaxPlayers);
-        return false;
-    }
-    if (!RequestJoin("JoinRandomOrCreateRoom", ClientState::Joining))
-        return false;
-    if (offline_) {
-        EnterLocalRoom();
-        return true;
-    }
-    creatingRoom_ = false;
-    return Queue(wire::JoinRandom{expected, static_cast<uint8_t>(expectedMaxPlayers), mode, true, options});
+    return RequestRoom("JoinRandomOrCreateRoom", wire::JoinRandom{expected, 0, mode, true, options},
+                       expectedMaxPlayers);
 }
 
 bool NetworkClient::CreateRoom(std::string_view name, const RoomOptions& options) {
-    if (!RequestJoin("CreateRoom", ClientState::Joining))
+    return RequestRoom("CreateRoom", wire::CreateRoom{std::string(name), options}, 0);
+}
+
+template <class Request>
+bool NetworkClient::RequestRoom(const char* what, Request request, int expectedMaxPlayers) {
+    if (expectedMaxPlayers < 0 || expectedMaxPlayers > 255) {
+        spdlog::error("{}: an expected maximum of {} players does not fit a byte", what, expectedMaxPlayers);
+        return false;
+    }
+    if (!CanRequest(what))
         return false;
     if (offline_) {
         EnterLocalRoom();
         return true;
     }
-    creatingRoom_ = true;
-    return Queue(wire::CreateRoom{std::string(name), options});
+    if constexpr (std::is_same_v<Request, wire::JoinRandom>)
+        request.expectedMaxPlayers = static_cast<uint8_t>(expectedMaxPlayers);
+    if (!Queue(request)) {
+        spdlog::error("{}: a name or property is past the wire limits; nothing sent", what);
+        return false;
+    }
+    wasInLobby_ = state_ == ClientState::JoinedLobby;
+    creatingRoom_ = std::is_same_v<Request, wire::CreateRoom>;
+    state_ = ClientState::Joining;
+    return true;
 }
 
 void NetworkClient::EnterLocalRoom() {
@@ -487,8 +475,17 @@ void NetworkClient::SendRpc(NetworkView& view, std::string_view method, RpcTarge
                       "or give a scene view its id", method, view.gameObject().name());
         return;
     }
-    if (!offline_ && !inRoom()) {
-        spdlog::warn("RPC '{}' on view {} outside a room; not sent", method, view.viewID());
+    if (!inRoom()) {
+        // Offline play outside a room is local play: calls for everyone run here.
+        if (offline_ && target != RpcTarget::Others && target != RpcTarget::OthersBuffered)
+            view.Invoke(method, NetArgs(std::move(args)), 0);
+        else if (!offline_)
+            spdlog::warn("RPC '{}' on view {} outside a room; not sent", method, view.viewID());
+        return;
+    }
+    if (target == RpcTarget::Player && !room_->GetPlayer(targetActor)) {
+        spdlog::warn("RPC '{}' on view {} for actor {}, who is not in the room; not sent", method,
+                     view.viewID(), targetActor);
         return;
     }
     int self = localActor_;
@@ -504,8 +501,8 @@ void NetworkClient::SendRpc(NetworkView& view, std::string_view method, RpcTarge
     if (send) {
         wire::Rpc rpc{target, targetActor, view.viewID(), std::string(method), local.values()};
         if (!Queue(rpc)) {
-            spdlog::error("RPC '{}' on view {} not sent: name, argument count or a value is past the "
-                          "wire limits", method, view.viewID());
+            spdlog::error("RPC '{}' ({}) on view {} not sent: name, argument count or a value is past the "
+                          "wire limits", method, RpcTargetName(target), view.viewID());
             return;
         }
     }
@@ -564,6 +561,7 @@ void NetworkClient::OnFrameBegin() {
 }
 
 void NetworkClient::Poll() {
+    retiredHost_.reset();
     if (!host_)
         return;
     host_->Service([this](const NetEvent& e) { OnNetEvent(e); });
@@ -610,21 +608,22 @@ void NetworkClient::OnNetEvent(const NetEvent& e) {
             OnConnectFailed(DisconnectCause::ExceptionOnConnect);
             return;
         }
-        auto cause = e.disconnectCode == 0 ? DisconnectCause::ServerTimeout
-                                           : static_cast<DisconnectCause>(e.disconnectCode);
-        if (e.disconnectCode > static_cast<uint32_t>(DisconnectCause::InvalidAddress))
+        auto cause = e.code == 0 ? DisconnectCause::ServerTimeout
+                                           : static_cast<DisconnectCause>(e.code);
+        if (e.code > static_cast<uint32_t>(DisconnectCause::InvalidAddress))
             cause = DisconnectCause::DisconnectByServerLogic;
         peer_ = nullptr;
         EndConnection(cause);
         break;
     }
     case NetEvent::Type::Receive: {
-        ServerMessage message;
-        if (!DecodeServerMessage(e.data, message)) {
-            spdlog::warn("dropped a malformed packet from the room server ({} bytes)", e.data.size());
-            return;
-        }
-        std::visit([this](const auto& m) { Handle(m); }, message);
+        int bad = ForEachServerMessage(e.data, [this](ServerMessage& m) {
+            // A handler before this one may have ended the connection.
+            if (host_)
+                std::visit([this](const auto& message) { Handle(message); }, m);
+        });
+        if (bad > 0)
+            spdlog::warn("dropped {} malformed message(s) from the room server ({} bytes)", bad, e.data.size());
         break;
     }
     }
@@ -743,6 +742,13 @@ void NetworkClient::Handle(const JoinFailed& m) {
 void NetworkClient::Handle(const JoinedRoom& m) {
     if (state_ != ClientState::Joining)
         return;
+    if (std::none_of(m.players.begin(), m.players.end(),
+                     [&](const PlayerInfo& p) { return p.actorNumber == m.localActor; })) {
+        spdlog::error("the room server sent a room without this client in it; leaving");
+        Queue(wire::LeaveRoom{});
+        state_ = ClientState::Leaving;
+        return;
+    }
     room_.emplace();
     room_->name_ = m.roomName;
     room_->options_ = m.options;
@@ -827,6 +833,10 @@ void NetworkClient::Handle(const PlayerPropsChanged& m) {
 void NetworkClient::Handle(const Instantiated& m) {
     if (!inRoom())
         return;
+    if (m.viewIds.empty()) {
+        spdlog::warn("'{}' from actor {} came without view ids; ignored", m.templateName, m.creator);
+        return;
+    }
     for (int32_t id : m.viewIds)
         if (GetView(id)) {
             spdlog::error("'{}' from actor {} reuses view id {}; ignored", m.templateName, m.creator, id);

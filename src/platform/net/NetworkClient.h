@@ -181,7 +181,9 @@ private:
     void FlushOutgoing();
     void WriteStreams();
     bool CanRequest(const char* what) const;
-    bool RequestJoin(const char* what, ClientState next);
+    // Joins or creates a room, at once offline.
+    template <class Request>
+    bool RequestRoom(const char* what, Request request, int expectedMaxPlayers);
 
     GameObject* Spawn(std::string_view templateName, Vector3 position, Quaternion rotation,
                       std::vector<NetValue> data, bool roomObject);
@@ -216,6 +218,7 @@ private:
     bool wasInLobby_ = false;
 
     std::unique_ptr<NetHost> host_;
+    std::unique_ptr<NetHost> retiredHost_;
     NetPeer* peer_ = nullptr;
     std::vector<Outgoing> outgoing_;
     ByteWriter scratch_{1024};

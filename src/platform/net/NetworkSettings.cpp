@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdlib>
 
+#include <fmt/format.h>
+
 namespace bf {
 
 bool NetworkSettings::SetAddress(std::string_view text, std::string* error) {
@@ -27,14 +29,14 @@ bool NetworkSettings::ApplyOverrides(std::string_view flag, std::string* error) 
     if (const char* env = std::getenv(kEnvironmentVariable); env && *env) {
         std::string why;
         if (!SetAddress(env, &why)) {
-            *error = std::string(kEnvironmentVariable) + ": " + why;
+            *error = fmt::format("{}: {}", kEnvironmentVariable, why);
             return false;
         }
     }
     if (!flag.empty()) {
         std::string why;
         if (!SetAddress(flag, &why)) {
-            *error = "--server: " + why;
+            *error = fmt::format("--server: {}", why);
             return false;
         }
     }

@@ -20,7 +20,6 @@ struct WireLimits {
     static constexpr uint32_t kMaxStreamEntries = 256;    // views in one stream packet
     static constexpr size_t kMaxStreamBytes = 1024;       // one view's serialized state
     static constexpr uint32_t kMaxPlayers = 255;          // per room (a byte, as the game asks)
-    static constexpr uint32_t kMaxListedObjects = 65535;  // objects replayed to a late joiner
     // View ids below this belong to scene views, placed by a scene builder with a fixed id;
     // the server hands out every id from here up.
     static constexpr int32_t kFirstDynamicViewId = 1000;

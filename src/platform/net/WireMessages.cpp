@@ -351,6 +351,46 @@ BF_WIRE_ENCODE(Destroyed) BF_WIRE_ENCODE(RpcCall) BF_WIRE_ENCODE(StreamRelay) BF
 bool DecodeClientMessage(std::span<const uint8_t> packet, ClientMessage& out) { return Decode(packet, out); }
 bool DecodeServerMessage(std::span<const uint8_t> packet, ServerMessage& out) { return Decode(packet, out); }
 
+bool ForEachInBatch(std::span<const uint8_t> packet,
+                    const std::function<void(std::span<const uint8_t>)>& each) {
+    if (packet.empty() || packet[0] != static_cast<uint8_t>(MsgType::Batch) || packet.size() > L::kMaxPacketBytes)
+        return false;
+    // Check the whole frame first, so that a bad batch is refused before any of it acts.
+    std::vector<std::span<const uint8_t>> parts;
+    size_t at = 1;
+    while (at < packet.size()) {
+        ByteReader in(packet.subspan(at));
+        uint32_t n = 0;
+        if (!in.VarU32(n) || n == 0 || n > in.remaining())
+            return false;
+        at = packet.size() - in.remaining();
+        std::span<const uint8_t> part = packet.subspan(at, n);
+        if (part[0] == static_cast<uint8_t>(MsgType::Batch))
+            return false;
+        parts.push_back(part);
+        at += n;
+    }
+    for (auto part : parts)
+        each(part);
+    return true;
+}
+
+int ForEachServerMessage(std::span<const uint8_t> packet, const std::function<void(ServerMessage&)>& each) {
+    int bad = 0;
+    auto one = [&](std::span<const uint8_t> bytes) {
+        ServerMessage m;
+        if (DecodeServerMessage(bytes, m))
+            each(m);
+        else
+            ++bad;
+    };
+    if (packet.empty() || packet[0] != static_cast<uint8_t>(MsgType::Batch))
+        one(packet);
+    else if (!ForEachInBatch(packet, one))
+        ++bad;
+    return bad;
+}
+
 void SpliceRpcCall(std::span<const uint8_t> rpcPacket, int32_t sender, ByteWriter& out) {
     // Skip the type byte, the target byte and the targetActor varint.
     size_t at = 2;
@@ -401,6 +441,7 @@ const char* MsgTypeName(MsgType type) {
     case MsgType::RpcCall: return "RpcCall";
     case MsgType::StreamRelay: return "StreamRelay";
     case MsgType::ViewIds: return "ViewIds";
+    case MsgType::Batch: return "Batch";
     }
     return "unknown";
 }

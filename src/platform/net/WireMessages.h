@@ -8,6 +8,7 @@
 // A field list is written once per message, in WireMessages.cpp, and serves both the
 // encoder and the decoder, so the two can never disagree.
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <variant>
@@ -51,6 +52,7 @@ enum class MsgType : uint8_t {
     RpcCall,
     StreamRelay,
     ViewIds,
+    Batch, // several server messages in one packet; see ForEachInBatch
 };
 
 const char* MsgTypeName(MsgType type);
@@ -313,6 +315,20 @@ using ServerMessage = std::variant<Welcome, Refused, JoinedLobby, JoinFailed, Jo
                                    PlayerJoined, PlayerLeft, MasterChanged, RoomFlagsChanged,
                                    PlayerPropsChanged, Instantiated, Destroyed, RpcCall, StreamRelay,
                                    ViewIds>;
+
+// A Batch packet: the type byte, then each message as a varint length and its bytes.
+// The server sends what it has for a client once per tick, as one packet per channel,
+// so that a busy room costs a datagram per client and tick rather than per message.
+// Calls `each` for every message in order; false, having called it for none, when
+// the packet is not a well-formed batch (a length past the end, an empty or nested
+// message).
+bool ForEachInBatch(std::span<const uint8_t> packet,
+                    const std::function<void(std::span<const uint8_t>)>& each);
+
+// A packet from the server: one message, or a Batch of them. Calls `each` for every
+// message that decodes, in order; returns the number of those that did not (a bad batch
+// frame counts as one).
+int ForEachServerMessage(std::span<const uint8_t> packet, const std::function<void(ServerMessage&)>& each);
 
 // Appends the message, type byte first. False when a field is past its bound (the
 // message must not be sent: the other end would drop it); `out` is then unspecified.

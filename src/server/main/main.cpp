@@ -29,6 +29,9 @@ int main(int argc, char** argv) {
         ->capture_default_str()->check(CLI::Range(1, 4000));
     app.add_option("--metrics-interval", metricsInterval, "seconds between metrics lines; 0 for none")
         ->capture_default_str()->check(CLI::NonNegativeNumber);
+    app.add_option("--send-interval-ms", config.sendIntervalMs,
+                   "milliseconds between sends to each client; what accrues meanwhile travels in one packet")
+        ->capture_default_str()->check(CLI::Range(0, 100));
     app.add_option("--name", config.name, "server name, shown to clients and used in room names")
         ->capture_default_str();
     app.add_option("--messages-per-second", config.messagesPerSecond, "per-client rate limit")
@@ -58,13 +61,13 @@ int main(int argc, char** argv) {
         double elapsed = std::chrono::duration<double>(clock::now() - lastMetrics).count();
         if (metricsInterval > 0 && elapsed >= metricsInterval) {
             const bf::ServerMetrics& m = server.metrics();
-            spdlog::info("metrics: rooms={} clients={} in={:.0f}/s out={:.0f}/s in={:.1f}KiB/s "
-                         "out={:.1f}KiB/s rejected={} (+{}) malformed={} (+{}) throttled={} (+{}) kicked={}",
-                         server.roomCount(), server.clientCount(), (m.messagesIn - last.messagesIn) / elapsed,
+            spdlog::info("metrics: rooms={} (created {}) clients={} (connections {}) in={:.0f}/s out={:.0f}/s in={:.1f}KiB/s "
+                         "out={:.1f}KiB/s rejected={} (+{}) malformed={} (+{}) throttled={} (+{}) stale={} kicked={}",
+                         server.roomCount(), m.roomsCreated, server.clientCount(), m.connections, (m.messagesIn - last.messagesIn) / elapsed,
                          (m.messagesOut - last.messagesOut) / elapsed,
                          (m.bytesIn - last.bytesIn) / elapsed / 1024, (m.bytesOut - last.bytesOut) / elapsed / 1024,
                          m.rejected, m.rejected - last.rejected, m.malformed, m.malformed - last.malformed,
-                         m.throttled, m.throttled - last.throttled, m.kicked);
+                         m.throttled, m.throttled - last.throttled, m.staleStreams, m.kicked);
             last = m;
             lastMetrics = clock::now();
         }

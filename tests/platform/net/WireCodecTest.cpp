@@ -157,6 +157,35 @@ TEST(WireMessages, RelaysSpliceTheSenderInFront) {
     EXPECT_EQ(std::get<wire::StreamRelay>(m), (wire::StreamRelay{-5, 9, stream.entries}));
 }
 
+TEST(WireMessages, BatchesCarryWholeMessagesOrNothing) {
+    ByteWriter a, b;
+    wire::Encode(wire::MasterChanged{2}, a);
+    wire::Encode(wire::PlayerLeft{1}, b);
+    std::vector<uint8_t> batch = {uint8_t(wire::MsgType::Batch)};
+    for (auto* m : {&a, &b}) {
+        batch.push_back(static_cast<uint8_t>(m->size()));
+        batch.insert(batch.end(), m->bytes().begin(), m->bytes().end());
+    }
+    std::vector<wire::ServerMessage> got;
+    auto collect = [&](wire::ServerMessage& m) { got.push_back(m); };
+    EXPECT_EQ(wire::ForEachServerMessage(batch, collect), 0);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(std::get<wire::MasterChanged>(got[0]).actorNumber, 2);
+    EXPECT_EQ(std::get<wire::PlayerLeft>(got[1]).actorNumber, 1);
+
+    // A frame whose last length runs past the end is refused whole, none of it handled.
+    got.clear();
+    auto cut = batch;
+    cut.pop_back();
+    EXPECT_EQ(wire::ForEachServerMessage(cut, collect), 1);
+    EXPECT_TRUE(got.empty());
+    std::vector<uint8_t> nested = {uint8_t(wire::MsgType::Batch), 2, uint8_t(wire::MsgType::Batch), 0};
+    EXPECT_EQ(wire::ForEachServerMessage(nested, collect), 1);
+    std::vector<uint8_t> empty = {uint8_t(wire::MsgType::Batch), 0};
+    EXPECT_EQ(wire::ForEachServerMessage(empty, collect), 1);
+    EXPECT_TRUE(got.empty());
+}
+
 TEST(WireMessages, PropertyTablesHaveOneEncoding) {
     // Keys out of order or repeated are refused, so equal tables always compare equal.
     std::vector<uint8_t> repeated = Bytes({int(wire::MsgType::SetPlayerProps), 2, 1, 'a', 1, 2, 1, 'a', 1, 4});

@@ -1,0 +1,43 @@
+#include "PollThread.h"
+
+#include <chrono>
+#include <ctime>
+#include <pthread.h>
+
+namespace bf::bench {
+
+namespace {
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+} // namespace
+
+void PollThread::Start() {
+    running_ = true;
+    thread_ = std::thread([this] {
+        pthread_setname_np(pthread_self(), "server"); // for profilers: perf report --comm server
+        while (running_) {
+            poll_();
+            if (markWanted_) {
+                mark_ = ThreadCpuSeconds();
+                markWanted_ = false;
+            }
+        }
+    });
+}
+
+void PollThread::Stop() {
+    if (running_.exchange(false))
+        thread_.join();
+}
+
+double PollThread::CpuSeconds() {
+    markWanted_ = true;
+    while (markWanted_ && running_)
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    return mark_;
+}
+
+} // namespace bf::bench
