@@ -1,3 +1,18 @@
+# The heavy headers nearly every file includes are compiled once and reused: one
+# precompiled header for the libraries and executables (built with boxfire_core), one
+# with GoogleTest added for the test programs.
+set(BOXFIRE_PCH_HEADERS
+  <functional> <memory> <string> <string_view> <unordered_map> <vector>
+  <spdlog/spdlog.h> "${PROJECT_SOURCE_DIR}/src/platform/core/Math.h")
+
+function(boxfire_use_pch target)
+  if(target STREQUAL "boxfire_core")
+    target_precompile_headers(boxfire_core PRIVATE ${BOXFIRE_PCH_HEADERS})
+  else()
+    target_precompile_headers(${target} REUSE_FROM boxfire_core)
+  endif()
+endfunction()
+
 # One static library per source folder, named boxfire_<name>; its sources are every
 # .cpp in the folder. Headers are included from src/ ("platform/core/Engine.h").
 function(boxfire_module name)
@@ -13,6 +28,19 @@ function(boxfire_module name)
   add_library(boxfire_${name} STATIC ${sources})
   target_include_directories(boxfire_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(boxfire_${name} PUBLIC ${M_DEPS})
+  boxfire_use_pch(boxfire_${name})
+endfunction()
+
+# The test programs' precompiled header lives on a target of its own, so that it does
+# not depend on which test folder comes first.
+function(boxfire_test_pch)
+  if(TARGET boxfire_test_pch)
+    return()
+  endif()
+  file(WRITE ${PROJECT_BINARY_DIR}/boxfire_test_pch.cpp "")
+  add_library(boxfire_test_pch OBJECT ${PROJECT_BINARY_DIR}/boxfire_test_pch.cpp)
+  target_link_libraries(boxfire_test_pch PRIVATE boxfire_core GTest::gtest GTest::gmock)
+  target_precompile_headers(boxfire_test_pch PRIVATE ${BOXFIRE_PCH_HEADERS} <gtest/gtest.h>)
 endfunction()
 
 # One GoogleTest executable per test folder, test_<name>, from every .cpp in it.
@@ -22,9 +50,11 @@ function(boxfire_test name)
   if(NOT sources)
     return()
   endif()
+  boxfire_test_pch()
   add_executable(test_${name} ${sources})
   target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(test_${name} PRIVATE ${T_DEPS} GTest::gtest_main GTest::gmock)
+  target_precompile_headers(test_${name} REUSE_FROM boxfire_test_pch)
   gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "BOXFIRE_TEST=1")
 endfunction()

@@ -1,8 +1,11 @@
 #include "platform/store/KeyValueStore.h"
 
+#include <bit>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 
 #include <spdlog/spdlog.h>
 #include <sqlite3.h>
@@ -16,6 +19,9 @@ constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS prefs ("
     " kind INTEGER NOT NULL, key TEXT NOT NULL, value NOT NULL,"
     " PRIMARY KEY (kind, key)) WITHOUT ROWID";
+constexpr const char* kUpsert =
+    "INSERT INTO prefs (kind, key, value) VALUES (?1, ?2, ?3) "
+    "ON CONFLICT (kind, key) DO UPDATE SET value = excluded.value";
 
 template <class Map>
 auto Lookup(const Map& map, std::string_view key) -> typename Map::mapped_type {
@@ -61,25 +67,78 @@ bool KeyValueStore::Open() {
             return false;
         }
         sqlite3_busy_timeout(db_, 2000);
-        if (Load())
+        // Inspect before anything writes: switching to WAL rewrites the file's header,
+        // and a file that is not ours must be moved aside exactly as it was.
+        Verdict v = Inspect();
+        if (v.found == Verdict::Store)
+            v = Prepare();
+        if (v.found == Verdict::Store)
+            v = Load();
+        if (v.found == Verdict::Store)
             return true;
-        // The file exists but is no store of ours: keep it for inspection, start afresh.
-        MoveAside(sqlite3_errmsg(db_));
+        if (v.found == Verdict::Unusable) {
+            spdlog::error("profile: cannot use '{}': {}", path_, v.why);
+            return false;
+        }
+        if (!MoveAside(v.why))
+            return false;
     }
     return false;
 }
 
-bool KeyValueStore::Load() {
+KeyValueStore::Verdict KeyValueStore::Failed(int rc) const {
+    int primary = rc & 0xff;
+    bool damaged = primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+    return {damaged ? Verdict::NotAStore : Verdict::Unusable, sqlite3_errmsg(db_)};
+}
+
+KeyValueStore::Verdict KeyValueStore::Inspect() {
+    // An empty database is a new store; one whose tables are not ours belongs to
+    // something else.
+    sqlite3_stmt* tables = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "SELECT name FROM sqlite_master WHERE type = 'table'", -1,
+                                &tables, nullptr);
+    if (rc != SQLITE_OK)
+        return Failed(rc);
+    bool any = false, prefs = false;
+    while ((rc = sqlite3_step(tables)) == SQLITE_ROW) {
+        any = true;
+        prefs = prefs || std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(tables, 0))) == "prefs";
+    }
+    sqlite3_finalize(tables);
+    if (rc != SQLITE_DONE)
+        return Failed(rc);
+    if (any && !prefs)
+        return {Verdict::NotAStore, "a database without a profile table"};
+    if (prefs) {
+        // Our upsert compiles only against our table's columns and key.
+        sqlite3_stmt* probe = nullptr;
+        rc = sqlite3_prepare_v2(db_, kUpsert, -1, &probe, nullptr);
+        sqlite3_finalize(probe);
+        if ((rc & 0xff) == SQLITE_ERROR)
+            return {Verdict::NotAStore, std::string("a profile table of another shape: ") + sqlite3_errmsg(db_)};
+        if (rc != SQLITE_OK)
+            return Failed(rc);
+    }
+    return {Verdict::Store, {}};
+}
+
+KeyValueStore::Verdict KeyValueStore::Prepare() {
     // synchronous=NORMAL in WAL mode: a committed write survives the process being
     // killed; only a power cut may lose the last transactions.
-    if (sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr,
-                     nullptr) != SQLITE_OK ||
-        sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK)
-        return false;
+    for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", kSchema})
+        if (int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); rc != SQLITE_OK)
+            return Failed(rc);
+    if (int rc = sqlite3_prepare_v2(db_, kUpsert, -1, &upsert_, nullptr); rc != SQLITE_OK)
+        return Failed(rc);
+    return {Verdict::Store, {}};
+}
+
+KeyValueStore::Verdict KeyValueStore::Load() {
     sqlite3_stmt* select = nullptr;
-    if (sqlite3_prepare_v2(db_, "SELECT kind, key, value FROM prefs", -1, &select, nullptr) != SQLITE_OK)
-        return false;
-    int rc;
+    int rc = sqlite3_prepare_v2(db_, "SELECT kind, key, value FROM prefs", -1, &select, nullptr);
+    if (rc != SQLITE_OK)
+        return Failed(rc);
     while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
         int kind = sqlite3_column_int(select, 0);
         std::string key(reinterpret_cast<const char*>(sqlite3_column_text(select, 1)),
@@ -87,7 +146,9 @@ bool KeyValueStore::Load() {
         if (kind == IntKind)
             ints_[key] = sqlite3_column_int(select, 2);
         else if (kind == FloatKind)
-            floats_[key] = static_cast<float>(sqlite3_column_double(select, 2));
+            floats_[key] = sqlite3_column_type(select, 2) == SQLITE_TEXT
+                               ? std::numeric_limits<float>::quiet_NaN() // see Write
+                               : static_cast<float>(sqlite3_column_double(select, 2));
         else if (kind == StringKind)
             strings_[key] = std::string(reinterpret_cast<const char*>(sqlite3_column_text(select, 2)),
                                         sqlite3_column_bytes(select, 2));
@@ -97,30 +158,32 @@ bool KeyValueStore::Load() {
         ints_.clear();
         floats_.clear();
         strings_.clear();
-        return false;
+        return Failed(rc);
     }
-    const char* sql = "INSERT INTO prefs (kind, key, value) VALUES (?1, ?2, ?3) "
-                      "ON CONFLICT (kind, key) DO UPDATE SET value = excluded.value";
-    if (sqlite3_prepare_v2(db_, sql, -1, &upsert_, nullptr) != SQLITE_OK)
-        return false;
     spdlog::info("profile: {} ({} keys)", path_, ints_.size() + floats_.size() + strings_.size());
-    return true;
+    return {Verdict::Store, {}};
 }
 
-void KeyValueStore::MoveAside(const char* reason) {
-    std::string why = reason ? reason : "unknown error";
-    sqlite3_finalize(upsert_);
-    upsert_ = nullptr;
-    sqlite3_close(db_);
-    db_ = nullptr;
+bool KeyValueStore::MoveAside(const std::string& why) {
+    Close();
+    // Never over an earlier one: two bad files within a second get different names.
     auto stamp = std::chrono::system_clock::now().time_since_epoch() / std::chrono::seconds(1);
     std::string aside = path_ + ".invalid-" + std::to_string(stamp);
+    for (int n = 1; fs::exists(aside) || fs::exists(aside + "-wal"); ++n)
+        aside = path_ + ".invalid-" + std::to_string(stamp) + "-" + std::to_string(n);
     std::error_code ec;
     fs::rename(path_, aside, ec);
+    if (ec) {
+        spdlog::error("profile: '{}' is not a valid profile ({}) and cannot be moved aside: {}",
+                      path_, why, ec.message());
+        return false;
+    }
     for (const char* suffix : {"-wal", "-shm"})
-        fs::rename(path_ + suffix, aside + suffix, ec);
+        if (fs::exists(path_ + suffix))
+            fs::rename(path_ + suffix, aside + suffix, ec);
     spdlog::error("profile: '{}' is not a valid profile ({}); moved it to '{}' and started with "
                   "defaults", path_, why, aside);
+    return true;
 }
 
 void KeyValueStore::Close() {
@@ -140,8 +203,14 @@ void KeyValueStore::Write(Kind kind, std::string_view key, const void* value) {
     sqlite3_bind_text(upsert_, 2, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     if (kind == IntKind)
         sqlite3_bind_int(upsert_, 3, *static_cast<const int*>(value));
-    else if (kind == FloatKind)
-        sqlite3_bind_double(upsert_, 3, *static_cast<const float*>(value));
+    else if (kind == FloatKind) {
+        // SQLite turns a NaN into NULL; it is kept as the text "NaN" instead.
+        float f = *static_cast<const float*>(value);
+        if (std::isnan(f))
+            sqlite3_bind_text(upsert_, 3, "NaN", 3, SQLITE_STATIC);
+        else
+            sqlite3_bind_double(upsert_, 3, f);
+    }
     else {
         auto* s = static_cast<const std::string_view*>(value);
         sqlite3_bind_text(upsert_, 3, s->data(), static_cast<int>(s->size()), SQLITE_TRANSIENT);
@@ -171,7 +240,8 @@ void KeyValueStore::SetInt(std::string_view key, int value) {
 
 void KeyValueStore::SetFloat(std::string_view key, float value) {
     auto [it, inserted] = floats_.try_emplace(std::string(key), value);
-    if (!inserted && it->second == value)
+    // Bit for bit, so that -0.0 replaces 0.0 and a NaN is not written again.
+    if (!inserted && std::bit_cast<uint32_t>(it->second) == std::bit_cast<uint32_t>(value))
         return;
     it->second = value;
     Write(FloatKind, key, &value);

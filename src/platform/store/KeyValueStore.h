@@ -20,7 +20,9 @@ public:
     // In memory only: for tests, and the fallback when no file can be opened.
     KeyValueStore();
     // Opens or creates the SQLite file at `path` (its folder is created). A file that is
-    // not a valid store is renamed aside and a fresh one started; the log says where.
+    // not a valid store is renamed aside, untouched and never over another, and a fresh
+    // one started; the log says where. A file that cannot be used now (locked, a folder,
+    // unreadable) is left alone and the profile kept in memory for this run.
     explicit KeyValueStore(const std::string& path);
     ~KeyValueStore() override;
 
@@ -45,9 +47,18 @@ public:
 
 private:
     enum Kind : int { IntKind = 0, FloatKind = 1, StringKind = 2 };
+    // What opening found: our store (or an empty file), a file that is something else,
+    // or one that cannot be used now (locked, unreadable, disk full) and is left alone.
+    struct Verdict {
+        enum { Store, NotAStore, Unusable } found;
+        std::string why;
+    };
     bool Open();
-    bool Load();
-    void MoveAside(const char* reason);
+    Verdict Inspect();
+    Verdict Prepare();
+    Verdict Load();
+    Verdict Failed(int rc) const;
+    bool MoveAside(const std::string& why);
     void Write(Kind kind, std::string_view key, const void* value);
 
     std::string path_;

@@ -1,0 +1,43 @@
+#include "app/GameLoop.h"
+
+#include <csignal>
+#include <cstring>
+
+#include <spdlog/spdlog.h>
+
+#include "platform/core/Engine.h"
+
+namespace bf {
+
+namespace {
+// Written by the signal handler only; read by the loop between frames.
+volatile std::sig_atomic_t quitSignal = 0;
+
+void OnQuitSignal(int signal) { quitSignal = signal; }
+} // namespace
+
+void GameLoop::InstallSignalHandlers() {
+    struct sigaction action {};
+    action.sa_handler = OnQuitSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND; // the second signal takes the default action: exit now
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+void GameLoop::RunHeadless(Engine& engine, const LoopSettings& settings) {
+    int64_t frames = 0;
+    while (frames != settings.frames && !quitSignal && !engine.quitRequested()) {
+        engine.Frame(settings.frameTime);
+        ++frames;
+    }
+    if (quitSignal)
+        spdlog::info("quit on {} after {} frames", strsignal(quitSignal), frames);
+    else if (engine.quitRequested())
+        spdlog::info("quit by the game after {} frames", frames);
+    else
+        spdlog::info("stopped after {} frames", frames);
+    engine.Shutdown();
+}
+
+} // namespace bf

@@ -1,0 +1,54 @@
+// boxfire: the game. Flags choose headless stepping, the first scene, a frame budget,
+// the profile file, the random seed and the log level.
+#include <cstdint>
+#include <string>
+
+#include <CLI/CLI.hpp>
+
+#include "app/GameLoop.h"
+#include "app/GameSetup.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/store/KeyValueStore.h"
+
+int main(int argc, char** argv) {
+    // First, so that a signal during start-up also quits cleanly.
+    bf::GameLoop::InstallSignalHandlers();
+
+    bool headless = false;
+    std::string scene = "MainMenu";
+    std::string profile;
+    uint32_t seed = 0;
+    std::string logLevel = "info";
+    bf::LoopSettings loop;
+
+    CLI::App app{"Boxfire, a third-person shooter with block-figure characters"};
+    app.set_version_flag("--version", BOXFIRE_VERSION);
+    app.add_flag("--headless", headless, "Run without a window or sound");
+    app.add_option("--scene", scene, "Scene to start in")->capture_default_str();
+    app.add_option("--frames", loop.frames, "Stop after this many frames (default: run until quit)")
+        ->check(CLI::Validator(
+            [](std::string& text) { return text.starts_with('-') ? "must be 0 or more" : std::string(); },
+            "N>=0"));
+    app.add_option("--profile", profile,
+                   "Profile file (default: $BOXFIRE_PROFILE, else $XDG_DATA_HOME/boxfire/profile.db)");
+    app.add_option("--seed", seed, "Random seed; 0 draws one and logs it")->capture_default_str();
+    app.add_option("--frame-time", loop.frameTime, "Seconds each headless frame advances")
+        ->check(CLI::Range(0.0001f, 1.0f / 3.0f))
+        ->capture_default_str();
+    app.add_option("--log-level", logLevel, "Log level")
+        ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "critical", "off"}))
+        ->capture_default_str();
+    CLI11_PARSE(app, argc, argv);
+
+    bf::InitLogging(logLevel);
+    auto engine = bf::CreateGame({profile.empty() ? bf::KeyValueStore::DefaultPath() : profile,
+                                  seed, headless});
+    if (!engine->HasScene(scene)) {
+        spdlog::error("there is no scene named '{}'; start without --scene for the main menu", scene);
+        return 2;
+    }
+    engine->LoadSceneNow(scene);
+    bf::GameLoop::RunHeadless(*engine, loop);
+    return 0;
+}

@@ -1,0 +1,11 @@
+#pragma once
+// The game's scene data: every scene and template, registered by name on an engine.
+// The only place that knows which components sit on which object.
+namespace bf {
+
+class Engine;
+
+// Registers every scene (first "MainMenu") and template of the game on `engine`.
+void RegisterContent(Engine& engine);
+
+} // namespace bf

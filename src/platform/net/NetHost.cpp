@@ -1,0 +1,156 @@
+#include "platform/net/NetHost.h"
+
+#include <cstdlib>
+#include <mutex>
+
+#include <enet/enet.h>
+
+namespace bf {
+
+namespace {
+void InitOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (enet_initialize() == 0)
+            std::atexit(enet_deinitialize);
+    });
+}
+
+enet_uint32 FlagsFor(wire::Channel channel) {
+    // ENet keeps unreliable packets of one channel in order and drops late ones, which is
+    // the delivery a stream wants: the newest state, never an older one after it.
+    return channel == wire::Channel::Reliable ? ENET_PACKET_FLAG_RELIABLE : 0;
+}
+} // namespace
+
+NetHost::NetHost(_ENetHost* host) : host_(host) {
+    ENetAddress bound{};
+    if (enet_socket_get_address(host_->socket, &bound) == 0)
+        port_ = bound.port;
+}
+
+NetHost::~NetHost() {
+    if (host_)
+        enet_host_destroy(host_);
+}
+
+std::unique_ptr<NetHost> NetHost::Listen(const std::string& bindAddress, uint16_t port,
+                                         size_t maxPeers, std::string* error) {
+    InitOnce();
+    ENetAddress address{};
+    if (enet_address_set_host(&address, bindAddress.c_str()) != 0) {
+        *error = "cannot resolve bind address '" + bindAddress + "'";
+        return nullptr;
+    }
+    address.port = port;
+    ENetHost* host = enet_host_create(&address, maxPeers, wire::kChannelCount, 0, 0);
+    if (!host) {
+        *error = "cannot bind UDP " + bindAddress + ":" + std::to_string(port) +
+                 " (is another server running there?)";
+        return nullptr;
+    }
+    return std::unique_ptr<NetHost>(new NetHost(host));
+}
+
+std::unique_ptr<NetHost> NetHost::Client(size_t maxPeers, std::string* error) {
+    InitOnce();
+    ENetHost* host = enet_host_create(nullptr, maxPeers, wire::kChannelCount, 0, 0);
+    if (!host) {
+        *error = "cannot open a UDP socket";
+        return nullptr;
+    }
+    return std::unique_ptr<NetHost>(new NetHost(host));
+}
+
+NetPeer* NetHost::Connect(const std::string& host, uint16_t port, uint32_t data, std::string* error) {
+    ENetAddress address{};
+    if (enet_address_set_host(&address, host.c_str()) != 0) {
+        *error = "cannot resolve server address '" + host + "'";
+        return nullptr;
+    }
+    address.port = port;
+    ENetPeer* peer = enet_host_connect(host_, &address, wire::kChannelCount, data);
+    if (!peer)
+        *error = "no free connection slot";
+    return peer;
+}
+
+int NetHost::Service(const std::function<void(const NetEvent&)>& handler, uint32_t timeoutMs) {
+    int handled = 0;
+    ENetEvent e;
+    // Only the first call may wait; after it, drain what is already there.
+    while (enet_host_service(host_, &e, handled == 0 ? timeoutMs : 0) > 0) {
+        NetEvent out;
+        out.peer = e.peer;
+        switch (e.type) {
+        case ENET_EVENT_TYPE_CONNECT:
+            out.type = NetEvent::Type::Connect;
+            out.disconnectCode = e.data;
+            handler(out);
+            break;
+        case ENET_EVENT_TYPE_DISCONNECT:
+            out.type = NetEvent::Type::Disconnect;
+            out.disconnectCode = e.data;
+            handler(out);
+            break;
+        case ENET_EVENT_TYPE_RECEIVE:
+            out.type = NetEvent::Type::Receive;
+            out.channel = static_cast<wire::Channel>(e.channelID);
+            out.data = {e.packet->data, e.packet->dataLength};
+            handler(out);
+            enet_packet_destroy(e.packet);
+            break;
+        case ENET_EVENT_TYPE_NONE:
+            break;
+        }
+        ++handled;
+    }
+    return handled;
+}
+
+void NetHost::Flush() { enet_host_flush(host_); }
+
+bool NetHost::Send(NetPeer* peer, wire::Channel channel, std::span<const uint8_t> data) {
+    ENetPacket* packet = enet_packet_create(data.data(), data.size(), FlagsFor(channel));
+    if (!packet)
+        return false;
+    if (enet_peer_send(peer, static_cast<enet_uint8>(channel), packet) != 0) {
+        enet_packet_destroy(packet);
+        return false;
+    }
+    return true;
+}
+
+void NetHost::SendToMany(std::span<NetPeer* const> peers, wire::Channel channel,
+                         std::span<const uint8_t> data) {
+    if (peers.empty())
+        return;
+    ENetPacket* packet = enet_packet_create(data.data(), data.size(), FlagsFor(channel));
+    if (!packet)
+        return;
+    for (NetPeer* peer : peers)
+        enet_peer_send(peer, static_cast<enet_uint8>(channel), packet);
+    if (packet->referenceCount == 0)
+        enet_packet_destroy(packet);
+}
+
+void NetHost::Disconnect(NetPeer* peer, uint32_t code) { enet_peer_disconnect_later(peer, code); }
+void NetHost::DisconnectNow(NetPeer* peer, uint32_t code) { enet_peer_disconnect(peer, code); }
+void NetHost::Reset(NetPeer* peer) { enet_peer_reset(peer); }
+void NetHost::SetTimeout(NetPeer* peer, uint32_t ms) { enet_peer_timeout(peer, 0, ms, ms); }
+uint32_t NetHost::RoundTripMs(const NetPeer* peer) { return peer->roundTripTime; }
+
+std::string NetHost::AddressOf(const NetPeer* peer) {
+    char ip[64] = "?";
+    enet_address_get_host_ip(&peer->address, ip, sizeof ip);
+    return std::string(ip) + ":" + std::to_string(peer->address.port);
+}
+
+void NetHost::SetUserData(NetPeer* peer, void* data) { peer->data = data; }
+void* NetHost::UserData(const NetPeer* peer) { return peer->data; }
+
+size_t NetHost::peerCount() const { return host_->connectedPeers; }
+uint64_t NetHost::bytesSent() const { return host_->totalSentData; }
+uint64_t NetHost::bytesReceived() const { return host_->totalReceivedData; }
+
+} // namespace bf

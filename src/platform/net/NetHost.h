@@ -1,0 +1,82 @@
+#pragma once
+// The transport: one ENet host, i.e. one UDP socket and the peers connected through it.
+// The room client uses one with a single peer; the server one with a peer per client.
+// Nothing here knows the room protocol: it moves whole packets on two channels.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "platform/net/WireMessages.h"
+
+struct _ENetHost;
+struct _ENetPeer;
+
+namespace bf {
+
+using NetPeer = _ENetPeer;
+
+struct NetEvent {
+    enum class Type { Connect, Disconnect, Receive };
+    Type type = Type::Receive;
+    NetPeer* peer = nullptr;
+    wire::Channel channel = wire::Channel::Reliable;
+    std::span<const uint8_t> data;  // Receive only; valid during the handler
+    uint32_t disconnectCode = 0;    // Disconnect: what the other side gave, 0 on a timeout
+};
+
+class NetHost {
+public:
+    ~NetHost();
+    NetHost(const NetHost&) = delete;
+    NetHost& operator=(const NetHost&) = delete;
+
+    // A host accepting up to `maxPeers` connections on `bindAddress`:`port` (port 0
+    // picks a free one; read it back with port()). Null, with `error` set, when the
+    // address does not resolve or the port is taken.
+    static std::unique_ptr<NetHost> Listen(const std::string& bindAddress, uint16_t port,
+                                           size_t maxPeers, std::string* error);
+    // A host that only connects out, to at most `maxPeers` servers at once.
+    static std::unique_ptr<NetHost> Client(size_t maxPeers, std::string* error);
+
+    // Starts a connection; `data` reaches the other side with its Connect event.
+    NetPeer* Connect(const std::string& host, uint16_t port, uint32_t data, std::string* error);
+
+    // Sends and receives what is pending, calling `handler` for each event; waits at most
+    // `timeoutMs` for the first one. Returns the number of events handled.
+    int Service(const std::function<void(const NetEvent&)>& handler, uint32_t timeoutMs = 0);
+    // Pushes queued packets onto the socket now rather than at the next Service.
+    void Flush();
+
+    // Reliable ordered on Channel::Reliable, unreliable sequenced on Channel::Stream.
+    static bool Send(NetPeer* peer, wire::Channel channel, std::span<const uint8_t> data);
+    // One packet shared by every peer in `peers` (a room's fan-out), copied once.
+    static void SendToMany(std::span<NetPeer* const> peers, wire::Channel channel,
+                           std::span<const uint8_t> data);
+    // Asks the peer to disconnect once its queued packets are out; `code` reaches it.
+    static void Disconnect(NetPeer* peer, uint32_t code);
+    // Drops what is queued and sends the disconnect with the next flush.
+    static void DisconnectNow(NetPeer* peer, uint32_t code);
+    // Drops the peer at once, without telling it.
+    static void Reset(NetPeer* peer);
+    static uint32_t RoundTripMs(const NetPeer* peer);
+    // The peer counts as gone after `ms` without acknowledgements.
+    static void SetTimeout(NetPeer* peer, uint32_t ms);
+    static std::string AddressOf(const NetPeer* peer); // "127.0.0.1:5000"
+    // The per-connection slot for the owner's own data (the server's session).
+    static void SetUserData(NetPeer* peer, void* data);
+    static void* UserData(const NetPeer* peer);
+
+    uint16_t port() const { return port_; }
+    size_t peerCount() const;
+    uint64_t bytesSent() const;
+    uint64_t bytesReceived() const;
+
+private:
+    explicit NetHost(_ENetHost* host);
+    _ENetHost* host_;
+    uint16_t port_ = 0;
+};
+
+} // namespace bf

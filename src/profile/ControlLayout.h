@@ -1,0 +1,37 @@
+#pragma once
+// The anchored positions of the five on-screen buttons on the screen canvas, stored as
+// floats under "Default" or "Current", the button name, then "X" or "Y"
+// ("DefaultFireX", "CurrentJumpY"). "Default..." holds the factory layout, rewritten at
+// every menu start; "Current..." is the player's, copied from it once per install and
+// whenever the player restores the default layout.
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace bf {
+
+class ControlLayout {
+public:
+    struct Button {
+        std::string_view name;
+        float x, y;
+    };
+    // Factory layout. The X of Aim and Jump are the single-precision values -77.69995f
+    // and -77.19995f, not -77.7f and -77.2f: the nearest floats differ.
+    static constexpr std::array<Button, 5> kFactory = {{
+        {"Fire", -168.0f, 154.0f},
+        {"Reload", -210.0f, 75.0f},
+        {"Run", 57.0f, 85.7f},
+        {"Aim", -77.69995f, 199.8f},
+        {"Jump", -77.19995f, 46.39999f},
+    }};
+
+    // "Default" or "Current", then the button, then 'X' or 'Y'.
+    static std::string Key(std::string_view layout, std::string_view button, char axis);
+    // Writes the factory layout into the ten "Default..." keys.
+    static void WriteFactoryDefaults();
+    // Copies each "Default..." key into the "Current..." key of the same button and axis.
+    static void CopyDefaultToCurrent();
+};
+
+} // namespace bf

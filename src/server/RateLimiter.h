@@ -1,0 +1,27 @@
+#pragma once
+#include <cstddef>
+
+namespace bf {
+
+// Two token buckets, messages and bytes, refilled with the clock. A packet passes when
+// both have room for it; one that does not is dropped and counted, and `flooding()`
+// turns true once a client keeps sending past the limit for long.
+class RateLimiter {
+public:
+    RateLimiter(double messagesPerSecond, double messageBurst, double bytesPerSecond,
+                double byteBurst, int dropLimit);
+
+    // `now` in seconds of a steady clock.
+    bool Allow(size_t bytes, double now);
+    bool flooding() const { return droppedInWindow_ > dropLimit_; }
+
+private:
+    double messageRate_, messageBurst_, byteRate_, byteBurst_;
+    double messages_, bytes_;
+    double last_ = -1;
+    double windowStart_ = 0;
+    int droppedInWindow_ = 0;
+    int dropLimit_;
+};
+
+} // namespace bf

@@ -1,0 +1,558 @@
+#include "server/RoomServer.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include <spdlog/spdlog.h>
+
+#include "platform/net/WireLimits.h"
+
+namespace bf {
+
+using namespace wire;
+
+namespace {
+constexpr int kLoggedRefusalsPerClient = 20;
+} // namespace
+
+RoomServer::RoomServer(ServerConfig config) : config_(std::move(config)) {}
+
+RoomServer::~RoomServer() { Stop(); }
+
+bool RoomServer::Start(std::string* error) {
+    // A few spare slots so that a client past the maximum is told so rather than ignored.
+    host_ = NetHost::Listen(config_.bindAddress, config_.port,
+                            static_cast<size_t>(config_.maxClients) + 16, error);
+    if (!host_)
+        return false;
+    spdlog::info("room server '{}' listening on {}:{} (max {} rooms, {} clients)", config_.name,
+                 config_.bindAddress, host_->port(), config_.maxRooms, config_.maxClients);
+    return true;
+}
+
+void RoomServer::Stop() {
+    if (!host_)
+        return;
+    for (auto& [peer, session] : sessions_)
+        NetHost::Disconnect(peer, static_cast<uint32_t>(DisconnectCause::DisconnectByServerLogic));
+    host_->Flush();
+    for (auto& room : rooms_)
+        spdlog::info("room '{}' ended: server stopping with {} players in it", room->name(),
+                     room->members().size());
+    rooms_.clear();
+    sessions_.clear();
+    host_.reset();
+    spdlog::info("room server '{}' stopped", config_.name);
+}
+
+uint16_t RoomServer::port() const { return host_ ? host_->port() : 0; }
+
+const ServerRoom* RoomServer::FindRoom(const std::string& name) const {
+    for (auto& room : rooms_)
+        if (room->name() == name)
+            return room.get();
+    return nullptr;
+}
+
+double RoomServer::Now() const {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+void RoomServer::Poll(uint32_t timeoutMs) {
+    if (!host_)
+        return;
+    host_->Service(
+        [this](const NetEvent& e) {
+            switch (e.type) {
+            case NetEvent::Type::Connect: OnConnect(e.peer); break;
+            case NetEvent::Type::Disconnect: OnDisconnect(e.peer); break;
+            case NetEvent::Type::Receive:
+                if (auto* s = static_cast<ServerSession*>(NetHost::UserData(e.peer)))
+                    OnReceive(*s, e.channel, e.data);
+                break;
+            }
+        },
+        timeoutMs);
+    host_->Flush();
+}
+
+// ---------------------------------------------------------------------------------------
+// Connections
+
+void RoomServer::OnConnect(NetPeer* peer) {
+    if (sessions_.size() >= static_cast<size_t>(config_.maxClients)) {
+        spdlog::warn("client {} refused: the server holds its maximum of {} clients",
+                     NetHost::AddressOf(peer), config_.maxClients);
+        NetHost::Disconnect(peer, static_cast<uint32_t>(DisconnectCause::MaxCcuReached));
+        return;
+    }
+    RateLimiter limiter(config_.messagesPerSecond, config_.messageBurst, config_.bytesPerSecond,
+                        config_.byteBurst, config_.floodDropLimit);
+    NetHost::SetTimeout(peer, config_.peerTimeoutMs);
+    auto session = std::make_unique<ServerSession>(peer, nextSessionId_++, limiter);
+    session->address = NetHost::AddressOf(peer);
+    NetHost::SetUserData(peer, session.get());
+    spdlog::debug("client #{} connected from {}", session->id, session->address);
+    sessions_.emplace(peer, std::move(session));
+    ++metrics_.connections;
+}
+
+void RoomServer::OnDisconnect(NetPeer* peer) {
+    auto it = sessions_.find(peer);
+    if (it == sessions_.end())
+        return;
+    ServerSession& s = *it->second;
+    spdlog::debug("client #{} ({}) disconnected", s.id, s.nickName);
+    LeaveCurrentRoom(s);
+    NetHost::SetUserData(peer, nullptr);
+    sessions_.erase(it);
+}
+
+void RoomServer::Kick(ServerSession& s, DisconnectCause cause, const char* why) {
+    spdlog::warn("client #{} ({} at {}) disconnected: {}", s.id, s.nickName, s.address, why);
+    ++metrics_.kicked;
+    // Leave at once so the room goes on without it; the session itself goes when ENet
+    // reports the disconnect.
+    LeaveCurrentRoom(s);
+    NetHost::SetUserData(s.peer, nullptr);
+    NetHost::Disconnect(s.peer, static_cast<uint32_t>(cause));
+}
+
+void RoomServer::OnReceive(ServerSession& s, Channel channel, std::span<const uint8_t> packet) {
+    ++metrics_.messagesIn;
+    metrics_.bytesIn += packet.size();
+    if (!s.limiter.Allow(packet.size(), Now())) {
+        ++metrics_.throttled;
+        if (s.limiter.flooding())
+            Kick(s, DisconnectCause::DisconnectByFlooding, "flooding past the rate limit");
+        return;
+    }
+    ClientMessage message;
+    if (!DecodeClientMessage(packet, message)) {
+        ++metrics_.malformed;
+        if (++s.malformed <= kLoggedRefusalsPerClient)
+            spdlog::warn("client #{} sent a malformed packet ({} bytes, type {}) on channel {}; dropped",
+                         s.id, packet.size(), packet.empty() ? -1 : int{packet[0]},
+                         static_cast<int>(channel));
+        if (s.malformed > config_.malformedLimit)
+            Kick(s, DisconnectCause::DisconnectByMalformed, "too many malformed packets");
+        return;
+    }
+    if (!s.welcomed && !std::holds_alternative<Hello>(message)) {
+        Reject(s, static_cast<MsgType>(packet[0]), ErrorCode::InvalidOperation,
+               "the first message must be Hello");
+        return;
+    }
+    std::visit(
+        [&](const auto& m) {
+            using M = std::decay_t<decltype(m)>;
+            if constexpr (std::is_same_v<M, Rpc>)
+                HandleRpc(s, m, packet);
+            else if constexpr (std::is_same_v<M, Stream>)
+                HandleStream(s, m, packet);
+            else
+                Handle(s, m);
+        },
+        message);
+}
+
+void RoomServer::Reject(ServerSession& s, MsgType request, ErrorCode code, const std::string& why) {
+    ++metrics_.rejected;
+    if (s.rejectedLogged < kLoggedRefusalsPerClient) {
+        spdlog::warn("refused {} from client #{} ({}, actor {}): {}", MsgTypeName(request), s.id,
+                     s.nickName, s.actor, why);
+        if (++s.rejectedLogged == kLoggedRefusalsPerClient)
+            spdlog::warn("further refusals of client #{} are counted, not logged", s.id);
+    }
+    Send(s, Refused{request, code, why});
+}
+
+bool RoomServer::CheckInRoom(ServerSession& s, MsgType request) {
+    if (s.room)
+        return true;
+    Reject(s, request, ErrorCode::NotInRoom, "not in a room");
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------
+// Sending
+
+template <class M>
+void RoomServer::Send(ServerSession& s, const M& message) {
+    scratch_.Clear();
+    if (!Encode(message, scratch_)) {
+        spdlog::error("{} for client #{} exceeds the wire limits; not sent", MsgTypeName(M::kType), s.id);
+        return;
+    }
+    SendBytes(s, Channel::Reliable, scratch_.bytes());
+}
+
+void RoomServer::SendBytes(ServerSession& s, Channel channel, std::span<const uint8_t> bytes) {
+    NetHost::Send(s.peer, channel, bytes);
+    ++metrics_.messagesOut;
+    metrics_.bytesOut += bytes.size();
+}
+
+template <class M>
+void RoomServer::Broadcast(ServerRoom& room, const M& message, int32_t except) {
+    scratch_.Clear();
+    if (!Encode(message, scratch_)) {
+        spdlog::error("{} for room '{}' exceeds the wire limits; not sent", MsgTypeName(M::kType),
+                      room.name());
+        return;
+    }
+    BroadcastBytes(room, Channel::Reliable, scratch_.bytes(), except);
+}
+
+void RoomServer::BroadcastBytes(ServerRoom& room, Channel channel, std::span<const uint8_t> bytes,
+                                int32_t except) {
+    recipients_.clear();
+    for (ServerSession* member : room.members())
+        if (member->actor != except)
+            recipients_.push_back(member->peer);
+    NetHost::SendToMany(recipients_, channel, bytes);
+    metrics_.messagesOut += recipients_.size();
+    metrics_.bytesOut += bytes.size() * recipients_.size();
+}
+
+// ---------------------------------------------------------------------------------------
+// Lobby and matchmaking
+
+void RoomServer::Handle(ServerSession& s, const Hello& m) {
+    if (s.welcomed) {
+        Reject(s, MsgType::Hello, ErrorCode::InvalidOperation, "already greeted");
+        return;
+    }
+    if (m.protocolVersion != WireLimits::kProtocolVersion) {
+        spdlog::warn("client #{} at {} speaks protocol {}, this server {}; disconnecting", s.id,
+                     s.address, m.protocolVersion, WireLimits::kProtocolVersion);
+        Send(s, Refused{MsgType::Hello, ErrorCode::ProtocolMismatch,
+                        "protocol " + std::to_string(WireLimits::kProtocolVersion) + " required"});
+        NetHost::SetUserData(s.peer, nullptr);
+        NetHost::Disconnect(s.peer, static_cast<uint32_t>(DisconnectCause::InvalidVersion));
+        return;
+    }
+    s.welcomed = true;
+    s.appVersion = m.appVersion;
+    s.nickName = m.nickName;
+    spdlog::debug("client #{} is '{}', version '{}'", s.id, s.nickName, s.appVersion);
+    Send(s, Welcome{WireLimits::kProtocolVersion, config_.name});
+}
+
+void RoomServer::Handle(ServerSession& s, const JoinLobby&) {
+    if (s.room) {
+        Reject(s, MsgType::JoinLobby, ErrorCode::InvalidOperation, "in a room; leave it first");
+        return;
+    }
+    s.inLobby = true;
+    Send(s, JoinedLobby{});
+}
+
+void RoomServer::Handle(ServerSession& s, const JoinRandom& m) {
+    if (s.room) {
+        Send(s, JoinFailed{MsgType::JoinRandom, ErrorCode::InvalidOperation, "already in a room"});
+        return;
+    }
+    ServerRoom* best = nullptr;
+    std::vector<ServerRoom*> fits;
+    for (auto& room : rooms_) {
+        if (room->appVersion() != s.appVersion || !room->Matches(m.expectedProperties, m.expectedMaxPlayers))
+            continue;
+        fits.push_back(room.get());
+    }
+    if (!fits.empty()) {
+        switch (m.mode) {
+        case MatchmakingMode::SerialMatching: best = fits.front(); break; // rooms_ is in creation order
+        case MatchmakingMode::FillRoom:
+            best = *std::max_element(fits.begin(), fits.end(), [](ServerRoom* a, ServerRoom* b) {
+                return a->members().size() < b->members().size();
+            });
+            break;
+        case MatchmakingMode::RandomMatching:
+            best = fits[static_cast<size_t>(Now() * 1e6) % fits.size()];
+            break;
+        }
+    }
+    if (best) {
+        JoinRoom(s, *best);
+    } else if (m.createIfNone) {
+        CreateRoomFor(s, "", m.createOptions, MsgType::JoinRandom);
+    } else {
+        Send(s, JoinFailed{MsgType::JoinRandom, ErrorCode::NoMatchFound, "No match found"});
+    }
+}
+
+void RoomServer::Handle(ServerSession& s, const CreateRoom& m) {
+    if (s.room) {
+        Send(s, JoinFailed{MsgType::CreateRoom, ErrorCode::InvalidOperation, "already in a room"});
+        return;
+    }
+    CreateRoomFor(s, m.name, m.options, MsgType::CreateRoom);
+}
+
+void RoomServer::CreateRoomFor(ServerSession& s, std::string name, RoomOptions options, MsgType request) {
+    if (rooms_.size() >= static_cast<size_t>(config_.maxRooms)) {
+        ++metrics_.rejected;
+        spdlog::warn("client #{} cannot create a room: the server holds its maximum of {} rooms", s.id,
+                     config_.maxRooms);
+        Send(s, JoinFailed{request, ErrorCode::TooManyRooms, "the server holds its maximum of rooms"});
+        return;
+    }
+    if (name.empty()) {
+        do
+            name = fmt::format("{}-{}", config_.name, nextRoomSerial_++);
+        while (FindRoom(name));
+    } else if (FindRoom(name)) {
+        Send(s, JoinFailed{request, ErrorCode::GameIdAlreadyExists, "a room named '" + name + "' exists"});
+        return;
+    }
+    if (options.maxPlayers == 0)
+        options.maxPlayers = static_cast<uint8_t>(std::clamp(config_.defaultMaxPlayers, 1, 255));
+    auto room = std::make_unique<ServerRoom>(name, s.appVersion, std::move(options), nextRoomSerial_++);
+    ServerRoom& r = *room;
+    rooms_.push_back(std::move(room));
+    ++metrics_.roomsCreated;
+    spdlog::info("room '{}' created by '{}' (client #{}): version '{}', up to {} players", r.name(),
+                 s.nickName, s.id, r.appVersion(), r.options().maxPlayers);
+    JoinRoom(s, r);
+}
+
+void RoomServer::JoinRoom(ServerSession& s, ServerRoom& room) {
+    s.inLobby = false;
+    int32_t actor = room.Add(s);
+    ServerRoom::ViewIdGrant grant = room.GrantViewIds(actor, config_.maxViewIdBlocksPerPlayer);
+
+    JoinedRoom joined;
+    joined.roomName = room.name();
+    joined.options = room.options();
+    joined.localActor = actor;
+    joined.masterActor = room.master();
+    for (ServerSession* member : room.members())
+        joined.players.push_back({member->actor, member->nickName, member->properties});
+    joined.viewIdStart = grant.start;
+    joined.viewIdCount = grant.count;
+    joined.destroyedSceneViews = room.destroyedSceneViews();
+    Send(s, joined);
+    room.ForEachReplay([&](const std::vector<uint8_t>& bytes) { SendBytes(s, Channel::Reliable, bytes); });
+
+    Broadcast(room, PlayerJoined{{actor, s.nickName, s.properties}}, actor);
+    spdlog::info("room '{}': '{}' joined as actor {} ({}/{})", room.name(), s.nickName, actor,
+                 room.members().size(), room.options().maxPlayers);
+}
+
+void RoomServer::Handle(ServerSession& s, const LeaveRoom&) {
+    if (!CheckInRoom(s, MsgType::LeaveRoom))
+        return;
+    LeaveCurrentRoom(s);
+    Send(s, LeftRoom{});
+}
+
+void RoomServer::LeaveCurrentRoom(ServerSession& s) {
+    ServerRoom* room = s.room;
+    if (!room)
+        return;
+    int32_t actor = s.actor;
+    int32_t newMaster = room->Remove(s);
+    spdlog::info("room '{}': '{}' (actor {}) left ({}/{})", room->name(), s.nickName, actor,
+                 room->members().size(), room->options().maxPlayers);
+    if (room->members().empty()) {
+        CloseRoom(*room);
+        return;
+    }
+    Broadcast(*room, PlayerLeft{actor});
+    if (newMaster) {
+        spdlog::info("room '{}': master client is now actor {}", room->name(), newMaster);
+        Broadcast(*room, MasterChanged{newMaster});
+    }
+}
+
+void RoomServer::CloseRoom(ServerRoom& room) {
+    spdlog::info("room '{}' ended: empty after {} joins", room.name(), room.joinedTotal());
+    std::erase_if(rooms_, [&](const std::unique_ptr<ServerRoom>& r) { return r.get() == &room; });
+}
+
+// ---------------------------------------------------------------------------------------
+// Room state
+
+void RoomServer::Handle(ServerSession& s, const SetRoomFlags& m) {
+    if (!CheckInRoom(s, MsgType::SetRoomFlags))
+        return;
+    ServerRoom& room = *s.room;
+    if (s.actor != room.master()) {
+        Reject(s, MsgType::SetRoomFlags, ErrorCode::NotAllowed, "only the master client changes room flags");
+        return;
+    }
+    if (m.isOpen != room.options().isOpen)
+        spdlog::info("room '{}' {} by its master client", room.name(), m.isOpen ? "opened" : "closed");
+    room.SetFlags(m.isOpen, m.isVisible);
+    Broadcast(room, RoomFlagsChanged{m.isOpen, m.isVisible});
+}
+
+void RoomServer::Handle(ServerSession& s, const SetMaster& m) {
+    if (!CheckInRoom(s, MsgType::SetMaster))
+        return;
+    ServerRoom& room = *s.room;
+    if (s.actor != room.master()) {
+        Reject(s, MsgType::SetMaster, ErrorCode::NotAllowed, "only the master client hands the role over");
+        return;
+    }
+    if (!room.SetMaster(m.actorNumber)) {
+        Reject(s, MsgType::SetMaster, ErrorCode::InvalidRequest,
+               "actor " + std::to_string(m.actorNumber) + " is not in the room");
+        return;
+    }
+    spdlog::info("room '{}': master client handed from actor {} to actor {}", room.name(), s.actor,
+                 m.actorNumber);
+    Broadcast(room, MasterChanged{m.actorNumber});
+}
+
+void RoomServer::Handle(ServerSession& s, const SetPlayerProps& m) {
+    NetProperties merged = s.properties;
+    for (const auto& [key, value] : m.properties)
+        merged.insert_or_assign(key, value);
+    if (merged.size() > WireLimits::kMaxProperties) {
+        Reject(s, MsgType::SetPlayerProps, ErrorCode::InvalidRequest, "too many player properties");
+        return;
+    }
+    s.properties = std::move(merged);
+    if (s.room)
+        Broadcast(*s.room, PlayerPropsChanged{s.actor, m.properties}, s.actor);
+}
+
+void RoomServer::Handle(ServerSession& s, const RequestViewIds&) {
+    if (!CheckInRoom(s, MsgType::RequestViewIds))
+        return;
+    ServerRoom::ViewIdGrant grant = s.room->GrantViewIds(s.actor, config_.maxViewIdBlocksPerPlayer);
+    if (grant.count == 0) {
+        Reject(s, MsgType::RequestViewIds, ErrorCode::NotAllowed, "too many unused view ids already granted");
+        return;
+    }
+    Send(s, ViewIds{grant.start, grant.count});
+}
+
+// ---------------------------------------------------------------------------------------
+// Objects, calls and streams
+
+void RoomServer::Handle(ServerSession& s, const Instantiate& m) {
+    if (!CheckInRoom(s, MsgType::Instantiate))
+        return;
+    ServerRoom& room = *s.room;
+    if (m.templateName.empty() || m.viewIds.empty()) {
+        Reject(s, MsgType::Instantiate, ErrorCode::InvalidRequest, "a template name and a view id are needed");
+        return;
+    }
+    if (m.roomObject && s.actor != room.master()) {
+        Reject(s, MsgType::Instantiate, ErrorCode::NotAllowed,
+               "only the master client creates room objects ('" + m.templateName + "')");
+        return;
+    }
+    if (room.objectCount() >= static_cast<size_t>(config_.maxObjectsPerRoom)) {
+        Reject(s, MsgType::Instantiate, ErrorCode::NotAllowed, "the room holds its maximum of objects");
+        return;
+    }
+    if (!room.ClaimViewIds(s.actor, m.viewIds)) {
+        Reject(s, MsgType::Instantiate, ErrorCode::NotAllowed,
+               fmt::format("view id {} of '{}' was not granted to this client or is in use",
+                           m.viewIds.front(), m.templateName));
+        return;
+    }
+    Instantiated out{s.actor, m.roomObject ? 0 : s.actor, m.templateName, m.viewIds,
+                     m.position, m.rotation, m.data};
+    scratch_.Clear();
+    if (!Encode(out, scratch_))
+        return; // cannot happen: every field was within bounds on the way in
+    ServerRoom::LiveObject object{out.owner, m.viewIds, scratch_.bytes()};
+    BroadcastBytes(room, Channel::Reliable, object.announcement, s.actor);
+    room.AddObject(std::move(object));
+}
+
+void RoomServer::Handle(ServerSession& s, const Destroy& m) {
+    if (!CheckInRoom(s, MsgType::Destroy))
+        return;
+    ServerRoom& room = *s.room;
+    if (!room.ViewExists(m.viewId)) {
+        Reject(s, MsgType::Destroy, ErrorCode::InvalidRequest, fmt::format("no view {} in the room", m.viewId));
+        return;
+    }
+    if (!room.Controls(s.actor, m.viewId)) {
+        Reject(s, MsgType::Destroy, ErrorCode::NotAllowed,
+               fmt::format("view {} is controlled by another player", m.viewId));
+        return;
+    }
+    room.RemoveObject(m.viewId);
+    Broadcast(room, Destroyed{m.viewId}, s.actor);
+}
+
+void RoomServer::HandleRpc(ServerSession& s, const Rpc& m, std::span<const uint8_t> packet) {
+    if (!CheckInRoom(s, MsgType::Rpc))
+        return;
+    ServerRoom& room = *s.room;
+    if (!room.ViewExists(m.viewId)) {
+        Reject(s, MsgType::Rpc, ErrorCode::InvalidRequest,
+               fmt::format("'{}' on view {}, which is not in the room", m.method, m.viewId));
+        return;
+    }
+    if (m.method.empty()) {
+        Reject(s, MsgType::Rpc, ErrorCode::InvalidRequest, "a call without a method name");
+        return;
+    }
+    ServerSession* single = nullptr;
+    if (m.target == RpcTarget::Player) {
+        single = room.Member(m.targetActor);
+        if (!single) {
+            Reject(s, MsgType::Rpc, ErrorCode::InvalidRequest,
+                   fmt::format("'{}' for actor {}, who is not in the room", m.method, m.targetActor));
+            return;
+        }
+    } else if (m.target == RpcTarget::MasterClient) {
+        single = room.Member(room.master());
+        if (!single)
+            return; // a room with members always has a master
+    }
+    bool buffered = m.target == RpcTarget::AllBuffered || m.target == RpcTarget::OthersBuffered;
+    if (buffered && room.bufferedCount() >= static_cast<size_t>(config_.maxBufferedPerRoom)) {
+        Reject(s, MsgType::Rpc, ErrorCode::NotAllowed, "the room holds its maximum of buffered calls");
+        return;
+    }
+
+    scratch_.Clear();
+    SpliceRpcCall(packet, s.actor, scratch_);
+    if (single)
+        SendBytes(*single, Channel::Reliable, scratch_.bytes());
+    else
+        BroadcastBytes(room, Channel::Reliable, scratch_.bytes(),
+                       m.target == RpcTarget::AllViaServer ? 0 : s.actor);
+    if (buffered)
+        room.Buffer({m.viewId, s.actor, scratch_.bytes()});
+}
+
+void RoomServer::HandleStream(ServerSession& s, const Stream& m, std::span<const uint8_t> packet) {
+    if (!CheckInRoom(s, MsgType::Stream))
+        return;
+    ServerRoom& room = *s.room;
+    size_t refused = 0;
+    for (const StreamEntry& e : m.entries)
+        refused += room.Controls(s.actor, e.viewId) ? 0 : 1;
+    scratch_.Clear();
+    if (refused == 0) {
+        SpliceStreamRelay(packet, s.actor, scratch_);
+    } else {
+        StreamRelay relay{s.actor, m.sequence, {}};
+        for (const StreamEntry& e : m.entries)
+            if (room.Controls(s.actor, e.viewId))
+                relay.entries.push_back(e);
+        Reject(s, MsgType::Stream, ErrorCode::NotAllowed,
+               fmt::format("{} streamed view(s) controlled by another player, view {} first", refused,
+                           std::find_if(m.entries.begin(), m.entries.end(), [&](const StreamEntry& e) {
+                               return !room.Controls(s.actor, e.viewId);
+                           })->viewId));
+        if (relay.entries.empty())
+            return;
+        scratch_.Clear();
+        Encode(relay, scratch_);
+    }
+    BroadcastBytes(room, Channel::Stream, scratch_.bytes(), s.actor);
+}
+
+} // namespace bf

@@ -1,0 +1,98 @@
+#pragma once
+// The room service: accepts clients over ENet, keeps the lobby and the rooms, matches
+// players into rooms and relays their objects, calls and streams, judging every request
+// against the room's authority rules. Single-threaded: the owner calls Poll from its
+// loop (the boxfire-server main, or the game's main loop when embedded).
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/net/ByteWriter.h"
+#include "platform/net/DisconnectCause.h"
+#include "platform/net/NetHost.h"
+#include "platform/net/WireMessages.h"
+#include "server/ServerConfig.h"
+#include "server/ServerMetrics.h"
+#include "server/ServerRoom.h"
+#include "server/ServerSession.h"
+
+namespace bf {
+
+class RoomServer {
+public:
+    explicit RoomServer(ServerConfig config);
+    ~RoomServer();
+    RoomServer(const RoomServer&) = delete;
+    RoomServer& operator=(const RoomServer&) = delete;
+
+    // Binds the configured address; false with `error` set when it cannot.
+    bool Start(std::string* error);
+    // Receives and handles everything pending (waiting up to `timeoutMs` for the first
+    // packet), then sends what the handling produced.
+    void Poll(uint32_t timeoutMs = 0);
+    // Tells every client the server is going and pushes the last packets out.
+    void Stop();
+
+    bool running() const { return host_ != nullptr; }
+    uint16_t port() const;
+    const ServerConfig& config() const { return config_; }
+    const ServerMetrics& metrics() const { return metrics_; }
+    size_t clientCount() const { return sessions_.size(); }
+    size_t roomCount() const { return rooms_.size(); }
+    // Rooms in creation order.
+    const std::vector<std::unique_ptr<ServerRoom>>& rooms() const { return rooms_; }
+    const ServerRoom* FindRoom(const std::string& name) const;
+
+private:
+    void OnConnect(NetPeer* peer);
+    void OnReceive(ServerSession& s, wire::Channel channel, std::span<const uint8_t> packet);
+    void OnDisconnect(NetPeer* peer);
+
+    void Handle(ServerSession& s, const wire::Hello& m);
+    void Handle(ServerSession& s, const wire::JoinLobby& m);
+    void Handle(ServerSession& s, const wire::JoinRandom& m);
+    void Handle(ServerSession& s, const wire::CreateRoom& m);
+    void Handle(ServerSession& s, const wire::LeaveRoom& m);
+    void Handle(ServerSession& s, const wire::SetRoomFlags& m);
+    void Handle(ServerSession& s, const wire::SetMaster& m);
+    void Handle(ServerSession& s, const wire::SetPlayerProps& m);
+    void Handle(ServerSession& s, const wire::Instantiate& m);
+    void Handle(ServerSession& s, const wire::Destroy& m);
+    void HandleRpc(ServerSession& s, const wire::Rpc& m, std::span<const uint8_t> packet);
+    void HandleStream(ServerSession& s, const wire::Stream& m, std::span<const uint8_t> packet);
+    void Handle(ServerSession& s, const wire::RequestViewIds& m);
+
+    void CreateRoomFor(ServerSession& s, std::string name, wire::RoomOptions options,
+                       wire::MsgType request);
+    void JoinRoom(ServerSession& s, ServerRoom& room);
+    void LeaveCurrentRoom(ServerSession& s);
+    void CloseRoom(ServerRoom& room);
+    // Refuses a request: counted, logged (the first few per client), answered.
+    void Reject(ServerSession& s, wire::MsgType request, wire::ErrorCode code, const std::string& why);
+    void Kick(ServerSession& s, DisconnectCause cause, const char* why);
+    bool CheckInRoom(ServerSession& s, wire::MsgType request);
+
+    template <class M>
+    void Send(ServerSession& s, const M& message);
+    void SendBytes(ServerSession& s, wire::Channel channel, std::span<const uint8_t> bytes);
+    // To every member of `room` but `except` (0: everyone).
+    template <class M>
+    void Broadcast(ServerRoom& room, const M& message, int32_t except = 0);
+    void BroadcastBytes(ServerRoom& room, wire::Channel channel, std::span<const uint8_t> bytes,
+                        int32_t except);
+    double Now() const;
+
+    ServerConfig config_;
+    std::unique_ptr<NetHost> host_;
+    ServerMetrics metrics_;
+    std::unordered_map<NetPeer*, std::unique_ptr<ServerSession>> sessions_;
+    std::vector<std::unique_ptr<ServerRoom>> rooms_;
+    uint64_t nextSessionId_ = 1;
+    uint64_t nextRoomSerial_ = 1;
+    ByteWriter scratch_{2048};
+    std::vector<NetPeer*> recipients_;
+};
+
+} // namespace bf

@@ -1,0 +1,20 @@
+#pragma once
+#include <cstdint>
+
+namespace bf {
+
+// Running totals since the server started; the metrics line prints their rates.
+struct ServerMetrics {
+    uint64_t messagesIn = 0;   // packets read from clients, malformed ones included
+    uint64_t messagesOut = 0;  // packets queued to clients (a fan-out counts per recipient)
+    uint64_t bytesIn = 0;
+    uint64_t bytesOut = 0;
+    uint64_t rejected = 0;     // well-formed requests refused: authority, state, bounds
+    uint64_t malformed = 0;    // packets that did not decode
+    uint64_t throttled = 0;    // packets dropped by the rate limit
+    uint64_t kicked = 0;       // clients disconnected for flooding or garbage
+    uint64_t roomsCreated = 0;
+    uint64_t connections = 0;
+};
+
+} // namespace bf

@@ -1,0 +1,34 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "platform/net/NetHost.h"
+#include "platform/net/NetValue.h"
+#include "server/RateLimiter.h"
+
+namespace bf {
+
+class ServerRoom;
+
+// One connected client, as the server knows it. Owned by the RoomServer; a room holds
+// sessions by pointer only while they are its members.
+struct ServerSession {
+    ServerSession(NetPeer* peer, uint64_t id, const RateLimiter& limiter)
+        : peer(peer), id(id), limiter(limiter) {}
+
+    NetPeer* peer;
+    uint64_t id;                 // connection number, for logs
+    std::string address;
+    bool welcomed = false;       // sent a Hello of our protocol version
+    bool inLobby = false;
+    std::string appVersion;      // only clients of one version meet
+    std::string nickName;
+    NetProperties properties;
+    ServerRoom* room = nullptr;
+    int32_t actor = 0;           // in `room`
+    RateLimiter limiter;
+    int malformed = 0;
+    int rejectedLogged = 0;      // refusals logged in full; later ones are only counted
+};
+
+} // namespace bf

@@ -1,0 +1,198 @@
+// Runs the built `boxfire` as a player or a script would, and reads the profile it left.
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <fstream>
+#include <iterator>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/store/KeyValueStore.h"
+#include "support/TempDir.h"
+
+extern char** environ;
+
+using namespace bf;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Exit {
+    bool exited = false; // else killed by a signal
+    int code = -1;
+    std::string log; // standard output and error
+};
+
+class Boxfire {
+public:
+    // Starts boxfire with `args`; `env` entries ("NAME=value") replace or add variables.
+    Boxfire(const test::TempDir& dir, std::vector<std::string> args, std::vector<std::string> env = {})
+        : logPath_(dir / "boxfire.log") {
+        std::vector<std::string> vars = env;
+        for (char** e = environ; *e; ++e) {
+            std::string var(*e);
+            std::string name = var.substr(0, var.find('='));
+            bool replaced = false;
+            for (auto& v : env)
+                replaced = replaced || v.starts_with(name + "=");
+            if (!replaced && name != "BOXFIRE_PROFILE")
+                vars.push_back(var);
+        }
+        args.insert(args.begin(), BOXFIRE_EXE);
+        std::vector<char*> argv, envp;
+        for (auto& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        for (auto& v : vars)
+            envp.push_back(v.data());
+        envp.push_back(nullptr);
+
+        posix_spawn_file_actions_t files;
+        posix_spawn_file_actions_init(&files);
+        posix_spawn_file_actions_addopen(&files, 1, logPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&files, 1, 2);
+        int rc = posix_spawn(&pid_, BOXFIRE_EXE, &files, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&files);
+        if (rc != 0)
+            pid_ = -1;
+    }
+    ~Boxfire() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+
+    bool started() const { return pid_ > 0; }
+    void Signal(int signal) const { kill(pid_, signal); }
+
+    Exit Wait() {
+        Exit e;
+        int status = 0;
+        if (pid_ > 0 && waitpid(pid_, &status, 0) == pid_) {
+            e.exited = WIFEXITED(status);
+            e.code = e.exited ? WEXITSTATUS(status) : WTERMSIG(status);
+        }
+        pid_ = -1;
+        std::ifstream in(logPath_);
+        e.log.assign(std::istreambuf_iterator<char>(in), {});
+        return e;
+    }
+
+private:
+    std::string logPath_;
+    pid_t pid_ = -1;
+};
+
+Exit RunToEnd(const test::TempDir& dir, std::vector<std::string> args, std::vector<std::string> env = {}) {
+    Boxfire game(dir, std::move(args), std::move(env));
+    EXPECT_TRUE(game.started());
+    return game.Wait();
+}
+
+// Waits, boundedly, until the file exists.
+bool Appears(const std::string& path) {
+    for (int i = 0; i < 1000 && !fs::exists(path); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return fs::exists(path);
+}
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+class BoxfireRun : public ::testing::Test {
+protected:
+    test::TempDir dir;
+    std::string profile = dir / "profile.db";
+};
+
+} // namespace
+
+TEST_F(BoxfireRun, TheFirstRunStoresTheDefaultsAndTheNextKeepsWhatThePlayerChanged) {
+    Exit first = RunToEnd(dir, {"--headless", "--frames", "30", "--profile", profile, "--seed", "7"});
+    ASSERT_TRUE(first.exited && first.code == 0) << first.log;
+    EXPECT_TRUE(Contains(first.log, "stopped after 30 frames")) << first.log;
+    {
+        KeyValueStore store(profile);
+        EXPECT_EQ(store.GetInt("Money"), 5000);
+        EXPECT_EQ(store.GetInt("Gem"), 25);
+        EXPECT_EQ(store.GetInt("Elo"), 1000);
+        EXPECT_EQ(store.GetString("TypeGame"), "BattleRoyale");
+        EXPECT_EQ(store.GetInt("SubWeapon"), 9);
+        EXPECT_EQ(store.GetString("WeaponIsOwned9"), "OK");
+        EXPECT_EQ(store.GetFloat("CurrentAimX"), -77.69995f) << "exact through the file";
+        EXPECT_EQ(store.GetFloat("DamageMin13"), 180.0f);
+        EXPECT_EQ(store.GetInt("ProgressWeapon111"), 200);
+        store.SetInt("Money", 1234);
+        store.SetString("TypeGame", "Deathmatch");
+        store.SetInt("WeaponPrice4", 1);
+    }
+
+    // Without --headless there is no window yet: the game says so and runs all the same.
+    Exit second = RunToEnd(dir, {"--frames", "30", "--profile", profile});
+    ASSERT_TRUE(second.exited && second.code == 0) << second.log;
+    EXPECT_TRUE(Contains(second.log, "no window")) << second.log;
+    KeyValueStore store(profile);
+    EXPECT_EQ(store.GetInt("Money"), 1234);
+    EXPECT_EQ(store.GetString("TypeGame"), "Deathmatch");
+    EXPECT_EQ(store.GetInt("Gem"), 25);
+    EXPECT_EQ(store.GetInt("WeaponPrice4"), 40000) << "the catalogue is rewritten at every start";
+}
+
+class QuitSignal : public BoxfireRun, public ::testing::WithParamInterface<int> {};
+
+TEST_P(QuitSignal, QuitsCleanlyAndClosesTheProfile) {
+    Boxfire game(dir, {"--headless", "--profile", profile});
+    ASSERT_TRUE(game.started());
+    ASSERT_TRUE(Appears(profile + "-wal")) << "the game never opened its profile";
+    game.Signal(GetParam());
+    Exit e = game.Wait();
+    ASSERT_TRUE(e.exited) << "killed by signal " << e.code << "\n" << e.log;
+    EXPECT_EQ(e.code, 0) << e.log;
+    EXPECT_TRUE(Contains(e.log, "quit on")) << e.log;
+    EXPECT_FALSE(fs::exists(profile + "-wal")) << "closing the store folds its log into the file";
+    EXPECT_EQ(KeyValueStore(profile).GetInt("Money"), 5000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, QuitSignal, ::testing::Values(SIGINT, SIGTERM),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+
+TEST_F(BoxfireRun, TheProfileComesFromTheFlagElseTheEnvironment) {
+    std::string fromEnv = dir / "env/profile.db";
+    Exit e = RunToEnd(dir, {"--headless", "--frames", "1"}, {"BOXFIRE_PROFILE=" + fromEnv});
+    ASSERT_TRUE(e.exited && e.code == 0) << e.log;
+    EXPECT_EQ(KeyValueStore(fromEnv).GetInt("Money"), 5000);
+
+    std::string fromFlag = dir / "flag.db";
+    std::string unused = dir / "unused.db";
+    e = RunToEnd(dir, {"--headless", "--frames", "1", "--profile", fromFlag}, {"BOXFIRE_PROFILE=" + unused});
+    ASSERT_TRUE(e.exited && e.code == 0) << e.log;
+    EXPECT_EQ(KeyValueStore(fromFlag).GetInt("Money"), 5000);
+    EXPECT_FALSE(fs::exists(unused));
+}
+
+TEST_F(BoxfireRun, BadFlagsAreRefusedWithAMessage) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string mentions;
+    };
+    const Case cases[] = {
+        {{"--frames", "-3"}, "--frames"},
+        {{"--frames", "many"}, "--frames"},
+        {{"--frame-time", "0"}, "--frame-time"},
+        {{"--log-level", "loud"}, "--log-level"},
+        {{"--seed", "-1"}, "--seed"},
+        {{"--scene", "Nowhere"}, "Nowhere"},
+        {{"--no-such-flag"}, "--no-such-flag"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--headless", "--profile", profile});
+        Exit e = RunToEnd(dir, args);
+        EXPECT_TRUE(e.exited && e.code != 0) << c.args[0] << "\n" << e.log;
+        EXPECT_TRUE(Contains(e.log, c.mentions)) << c.args[0] << "\n" << e.log;
+    }
+}
