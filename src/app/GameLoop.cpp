@@ -25,6 +25,8 @@ void GameLoop::InstallSignalHandlers() {
     sigaction(SIGTERM, &action, nullptr);
 }
 
+int GameLoop::QuitSignal() { return quitSignal; }
+
 void GameLoop::RunHeadless(Engine& engine, const LoopSettings& settings) {
     int64_t frames = 0;
     while (frames != settings.frames && !quitSignal && !engine.quitRequested()) {

@@ -179,7 +179,8 @@ Driver::Driver(Engine& engine, DriverOptions options) : engine_(engine), options
 int Driver::Run() {
     // A script that goes away ends its session, not the game.
     std::signal(SIGPIPE, SIG_IGN);
-    if (options_.port < 0) {
+    int exitCode = 0;
+    if (!options_.port) {
         // Standard output carries answers only: whatever else prints to it goes to
         // standard error instead.
         std::fflush(stdout);
@@ -189,14 +190,18 @@ int Driver::Run() {
         Serve(stream);
         ::close(answers);
     } else {
-        TcpListener listener(options_.port);
+        TcpListener listener(*options_.port);
         if (!listener.listening())
             return 1;
         spdlog::info("driver: listening on 127.0.0.1:{}", listener.port());
         while (!quit_) {
             int client = listener.Accept();
-            if (client < 0)
+            if (client < 0 && !listener.listening())
+                exitCode = 1;
+            if (client < 0 && (Stopping() || exitCode))
                 break;
+            if (client < 0)
+                continue;
             spdlog::info("driver: client connected");
             LineStream stream(client, client, kMaxLineBytes);
             Serve(stream);
@@ -204,18 +209,24 @@ int Driver::Run() {
             spdlog::info("driver: client disconnected");
         }
     }
-    // The end of the script's input quits the way the application does.
-    if (!quit_)
+    // The end of the script's input, or a signal, quits the way the application does.
+    if (!quit_) {
+        spdlog::info("driver: {}; quitting", Stopping() ? "asked to stop"
+                                             : exitCode ? "no client can connect any more"
+                                                        : "the script's input ended");
         Finish();
-    return 0;
+    }
+    return exitCode;
 }
 
 void Driver::Serve(LineStream& stream) {
     std::string line;
     while (!quit_) {
         LineStream::Read read = stream.ReadLine(line);
-        if (read == LineStream::Read::End)
+        if (read == LineStream::Read::End || (read == LineStream::Read::Idle && Stopping()))
             return;
+        if (read == LineStream::Read::Idle)
+            continue;
         std::string answer = read == LineStream::Read::Line
                                  ? Handle(line)
                                  : ErrorAnswer("line longer than " + std::to_string(kMaxLineBytes) +
@@ -272,13 +283,15 @@ std::string Driver::Handle(std::string_view line) {
         spdlog::error("driver: request '{}' failed: {}", line.substr(0, 200), e.what());
         return ErrorAnswer(std::string("internal error: ") + e.what(), id);
     }
-    // The game itself may quit (an exit button) while a command runs it.
-    if (!quit_ && engine_.quitRequested()) {
+    // The game itself may quit (an exit button) while a command runs it, or a signal come.
+    if (!quit_ && (engine_.quitRequested() || Stopping())) {
         Finish();
         answer["quit"] = true;
     }
     return Dump(answer);
 }
+
+bool Driver::Stopping() const { return options_.stopRequested && options_.stopRequested(); }
 
 void Driver::Finish() {
     engine_.Shutdown();
@@ -286,7 +299,7 @@ void Driver::Finish() {
 }
 
 Driver::Json Driver::RunFrames(long frames) {
-    for (long i = 0; i < frames && !engine_.quitRequested(); ++i)
+    for (long i = 0; i < frames && !engine_.quitRequested() && !Stopping(); ++i)
         engine_.Frame(options_.frameTime);
     return {{"frame", engine_.time().frameCount}, {"time", engine_.time().time}};
 }

@@ -7,6 +7,8 @@
 // Requests are outside input: every field is checked for presence and type, lines are
 // bounded, and a bad request gets an error answer while the game goes on.
 #include <cstddef>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,8 +21,11 @@ class Engine;
 class LineStream;
 
 struct DriverOptions {
-    int port = -1;                   // -1: standard input and output; else TCP on 127.0.0.1, 0 picks a port
-    float frameTime = 1.0f / 120.0f; // seconds of every frame the driver runs
+    std::optional<int> port;          // none: standard input and output; else TCP on 127.0.0.1, 0 picks a port
+    float frameTime = 1.0f / 120.0f;  // seconds of every frame the driver runs
+    // Asked between frames and when a signal interrupts a wait for input: true ends the
+    // session as quit does (the application's SIGINT and SIGTERM).
+    std::function<bool()> stopRequested;
 };
 
 class Driver {
@@ -59,6 +64,7 @@ private:
     Json Quit(const Request& r);
 
     Json RunFrames(long frames);
+    bool Stopping() const;
     void Finish();
 
     Engine& engine_;

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <utility>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -54,11 +55,17 @@ LineStream::Read LineStream::ReadLine(std::string& line) {
             scanned_ = 0;
             return Read::Line;
         }
+        pollfd ready{in_, POLLIN, 0};
+        int polled = ::poll(&ready, 1, kIdleMs);
+        if (polled == 0 || (polled < 0 && errno == EINTR))
+            return Read::Idle;
         char chunk[4096];
         ssize_t n = ::read(in_, chunk, sizeof chunk);
         if (n > 0) {
             buffer_.append(chunk, static_cast<size_t>(n));
-        } else if (n == 0 || errno != EINTR) {
+        } else if (n < 0 && errno == EINTR) {
+            return Read::Idle;
+        } else {
             if (n < 0)
                 spdlog::warn("driver: reading requests failed: {}", std::strerror(errno));
             ended_ = true;

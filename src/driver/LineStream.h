@@ -10,13 +10,18 @@ namespace bf {
 
 class LineStream {
 public:
-    enum class Read { Line, TooLong, End };
+    enum class Read { Line, TooLong, Idle, End };
+
+    // How long a read waits for input before it answers Idle.
+    static constexpr int kIdleMs = 200;
 
     // Does not own the descriptors; `in` and `out` may be the same socket.
     LineStream(int in, int out, size_t maxLine);
 
-    // Blocks for the next line, without its "\n" or "\r\n". A last line without a
-    // newline still counts; End comes after it, or when reading fails.
+    // The next line, without its "\n" or "\r\n". A last line without a newline still
+    // counts; End comes after it, or when reading fails. Idle: no line yet (a signal
+    // came, or kIdleMs passed without input), so the caller can check whether to stop
+    // without a race against the signal; call again to go on.
     Read ReadLine(std::string& line);
     // Writes `line` and a newline; false once the reader has gone.
     bool WriteLine(std::string_view line);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -45,18 +46,22 @@ TcpListener::~TcpListener() {
 }
 
 int TcpListener::Accept() {
-    while (fd_ >= 0) {
-        int client = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
-        if (client >= 0) {
-            // Answers are small and a script waits for each one: send them at once.
-            int yes = 1;
-            ::setsockopt(client, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
-            return client;
-        }
-        if (errno != EINTR && errno != ECONNABORTED) {
-            spdlog::error("driver: accepting a client failed: {}", std::strerror(errno));
-            return -1;
-        }
+    if (fd_ < 0)
+        return -1;
+    pollfd ready{fd_, POLLIN, 0};
+    if (::poll(&ready, 1, kIdleMs) <= 0)
+        return -1;
+    int client = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (client >= 0) {
+        // Answers are small and a script waits for each one: send them at once.
+        int yes = 1;
+        ::setsockopt(client, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+        return client;
+    }
+    if (errno != EINTR && errno != ECONNABORTED) {
+        spdlog::error("driver: accepting a client failed: {}; no more clients", std::strerror(errno));
+        ::close(fd_);
+        fd_ = -1;
     }
     return -1;
 }

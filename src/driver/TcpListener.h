@@ -14,7 +14,12 @@ public:
 
     bool listening() const { return fd_ >= 0; }
     int port() const { return port_; }
-    // Blocks for the next client; its socket (the caller closes it), or -1.
+    // How long Accept waits before it gives the caller a chance to stop.
+    static constexpr int kIdleMs = 200;
+
+    // The next client's socket, which the caller closes. -1 when none came within
+    // kIdleMs or a signal interrupted the wait (call again), or when accepting failed
+    // for good (listening() is then false).
     int Accept();
 
 private:

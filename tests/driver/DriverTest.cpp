@@ -68,7 +68,9 @@ TEST_F(DriverTest, StepAndFramesRunWholeFramesOfTheFixedTime) {
     EXPECT_EQ(Ask(R"({"cmd":"step","seconds":0})")["frame"], 63);
 
     Engine slow;
-    Driver fifty(slow, {.frameTime = 0.02f});
+    DriverOptions fiftyHertz;
+    fiftyHertz.frameTime = 0.02f;
+    Driver fifty(slow, fiftyHertz);
     EXPECT_EQ(json::parse(fifty.Handle(R"({"cmd":"step","seconds":1})"))["frame"], 50);
 }
 
@@ -203,6 +205,21 @@ TEST_F(DriverTest, AGameThatQuitsStopsTheStepAtThatFrame) {
     EXPECT_TRUE(driver.quit());
 }
 
+TEST(DriverStop, AStopRequestEndsTheStepAndTheSessionLikeQuit) {
+    Engine engine;
+    int quitCalls = 0;
+    FrameCounter* counter = engine.CreateGameObject("Counter")->AddComponent<FrameCounter>();
+    counter->quitCalls = &quitCalls;
+    DriverOptions options;
+    options.stopRequested = [&] { return counter->updates >= 5; }; // a signal after frame 5
+    Driver driver(engine, options);
+    json a = json::parse(driver.Handle(R"({"cmd":"step","seconds":10})"));
+    EXPECT_EQ(a["frame"], 5);
+    EXPECT_EQ(a["quit"], true);
+    EXPECT_EQ(quitCalls, 1);
+    EXPECT_TRUE(driver.quit());
+}
+
 TEST_F(DriverTest, ServeAnswersEveryLineOfAStream) {
     int fds[2];
     ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
@@ -216,8 +233,10 @@ TEST_F(DriverTest, ServeAnswersEveryLineOfAStream) {
 
     LineStream answers(fds[1], -1, Driver::kMaxLineBytes);
     std::vector<json> got;
-    for (std::string line; answers.ReadLine(line) == LineStream::Read::Line;)
-        got.push_back(json::parse(line));
+    std::string line;
+    for (LineStream::Read r; (r = answers.ReadLine(line)) != LineStream::Read::End;)
+        if (r == LineStream::Read::Line)
+            got.push_back(json::parse(line));
     close(fds[1]);
     ASSERT_EQ(got.size(), 5u); // nothing is read after quit
     EXPECT_EQ(got[0]["frame"], 4);

@@ -20,7 +20,8 @@ std::vector<std::string> ReadAll(const std::string& input, size_t maxLine) {
     std::vector<std::string> out;
     std::string line;
     for (LineStream::Read r; (r = stream.ReadLine(line)) != LineStream::Read::End;)
-        out.push_back(r == LineStream::Read::Line ? line : "<too long>");
+        if (r != LineStream::Read::Idle)
+            out.push_back(r == LineStream::Read::Line ? line : "<too long>");
     close(fds[0]);
     return out;
 }

@@ -100,6 +100,7 @@ public:
     }
 
     bool started() const { return pid_ > 0; }
+    void Signal(int signal) const { kill(pid_, signal); }
     // Sends one line and returns the one line that answers it ("" if none came).
     std::string Exchange(const std::string& line) {
         if (!WriteAll(requests_, line + "\n"))
@@ -191,6 +192,15 @@ TEST_F(DriverScript, BadInputIsAnsweredAndTheGameGoesOn) {
     // The end of the script's input quits the game the way the application does.
     game.CloseInput();
     EXPECT_EQ(game.Wait(), 0) << game.Log();
+}
+
+TEST_F(DriverScript, ASignalWhileWaitingForTheScriptQuitsCleanly) {
+    DriverProcess game(dir, {"--profile", profile, "--scene", "MainMenu"});
+    ASSERT_TRUE(game.started());
+    EXPECT_EQ(game.Ask({{"cmd", "frames"}, {"n", 1}})["frame"], 1); // now waiting for the next line
+    game.Signal(SIGTERM);
+    EXPECT_EQ(game.Wait(), 0) << game.Log();
+    EXPECT_NE(game.Log().find("driver: asked to stop; quitting"), std::string::npos) << game.Log();
 }
 
 TEST_F(DriverScript, ServesOneTcpClientAfterAnotherOnLoopback) {
