@@ -31,18 +31,23 @@ public:
     virtual void Awake() {}
     // Each time the component becomes enabled and active (right after Awake the first time).
     virtual void OnEnable() {}
-    // Once, before the first FixedUpdate or Update that the component receives.
+    // Once, before the first FixedUpdate or Update that the component receives; every
+    // sibling added with it has had its Awake. Added during a frame: the next frame.
     virtual void Start() {}
     // Every physics step (0.02 s of scaled time), before the step is simulated.
     virtual void FixedUpdate() {}
+    // Once a frame, after the physics steps, while enabled and active.
     virtual void Update() {}
     // After every Update and the sequences have run this frame.
     virtual void LateUpdate() {}
+    // When the component is disabled, its object deactivated, or before OnDestroy; once
+    // per OnEnable.
     virtual void OnDisable() {}
-    // When the component or its object is destroyed, if Awake ran.
+    // Once, when the component or its object is destroyed, if Awake ran.
     virtual void OnDestroy() {}
-    // Before the engine shuts down on quit.
+    // Before the engine shuts down on quit, to enabled and active components.
     virtual void OnApplicationQuit() {}
+    // When the application goes to or comes back from the background.
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationFocus(bool /*focused*/) {}
 
@@ -64,6 +69,7 @@ public:
 private:
     friend class Engine;
     friend class GameObject;
+    friend class CoroutineScheduler;
     GameObject* gameObject_ = nullptr;
     size_t slot_ = 0;           // position in the engine's component list
     bool enabled_ = true;
@@ -72,6 +78,7 @@ private:
     bool live_ = false;         // between OnEnable and OnDisable
     bool startQueued_ = false;
     bool destroying_ = false;
+    bool destroyed_ = false;    // OnDestroy was sent; it never is twice
 };
 
 } // namespace bf

@@ -11,9 +11,14 @@
 #include <coroutine>
 #include <cstdint>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace bf {
+
+namespace detail {
+struct WaitTag {}; // base of every wait a sequence may co_await
+} // namespace detail
 
 // What a suspended sequence waits for.
 struct Wait {
@@ -53,6 +58,15 @@ public:
         }
         void return_void() {}
         void unhandled_exception();
+        // Only the engine's waits and nested sequences may be awaited: the scheduler would
+        // read a stale wait after any other awaitable.
+        template <class A>
+        A&& await_transform(A&& awaitable) noexcept {
+            using T = std::remove_cvref_t<A>;
+            static_assert(std::is_base_of_v<detail::WaitTag, T> || std::is_same_v<T, Coroutine>,
+                          "co_await a wait (NextFrame, WaitForSeconds...) or a nested Coroutine");
+            return std::forward<A>(awaitable);
+        }
     };
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -97,9 +111,11 @@ namespace detail {
 void ArmWait(Wait& wait);
 
 template <class Self>
-struct WaitAwaiter {
+struct WaitAwaiter : WaitTag {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Coroutine::Handle h) {
+    // Out of line on purpose: when two branches await different waits, clang 14 at -O2
+    // merges the inlined stores into the promise and then crashes splitting the coroutine.
+    [[gnu::noinline]] void await_suspend(Coroutine::Handle h) {
         h.promise().wait = static_cast<const Self&>(*this).Make();
         ArmWait(h.promise().wait);
     }
@@ -117,7 +133,8 @@ struct WaitForSeconds : detail::WaitAwaiter<WaitForSeconds> {
     explicit WaitForSeconds(float s) : seconds(s) {}
     Wait Make() const { return {Wait::Kind::Seconds, seconds}; }
 };
-// Resumes once this many seconds of unscaled time have passed.
+// Resumes once this many seconds of wall-clock time have passed: neither scaled nor
+// clipped like the frame's delta.
 struct WaitForSecondsRealtime : detail::WaitAwaiter<WaitForSecondsRealtime> {
     float seconds;
     explicit WaitForSecondsRealtime(float s) : seconds(s) {}

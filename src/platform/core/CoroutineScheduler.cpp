@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 #include <spdlog/spdlog.h>
 
@@ -18,17 +19,25 @@ void Coroutine::promise_type::unhandled_exception() {
 
 namespace detail {
 void ArmWait(Wait& wait) {
-    Engine& engine = Engine::Current();
-    wait.afterFrame = engine.time().frameCount;
+    // The scheduler makes the sequence's own engine current before resuming it.
+    const TimeState& time = Engine::Current().time();
+    wait.afterFrame = time.frameCount;
     if (wait.kind == Wait::Kind::Seconds)
-        wait.until += engine.time().time;
+        wait.until += time.time;
     else if (wait.kind == Wait::Kind::RealSeconds)
-        wait.until += engine.time().unscaledTime;
+        wait.until += time.realtimeSinceStartup;
 }
 } // namespace detail
 
-CoroutineScheduler::~CoroutineScheduler() {
-    for (Task& t : tasks_)
+
+CoroutineScheduler::~CoroutineScheduler() { Clear(); }
+
+void CoroutineScheduler::Clear() {
+    // Move out first: destroying a frame runs destructors of its locals, which may stop
+    // or start sequences.
+    std::vector<Task> tasks = std::move(tasks_);
+    tasks_.clear();
+    for (Task& t : tasks)
         if (t.root)
             t.root.destroy();
 }
@@ -37,28 +46,22 @@ CoroutineHandle CoroutineScheduler::Start(Component& owner, Coroutine sequence) 
     Coroutine::Handle h = sequence.Release();
     if (!h)
         return {};
-    if (!owner.gameObject().activeInHierarchy()) {
-        spdlog::warn("StartCoroutine: '{}' is inactive; activate the object before starting a "
-                     "sequence on it", owner.gameObject().name());
+    if (!owner.gameObject().activeInHierarchy() || owner.destroying_) {
+        spdlog::warn("StartCoroutine: '{}' is inactive or being destroyed; start sequences on "
+                     "live objects only", owner.gameObject().name());
         h.destroy();
         return {};
     }
-    tasks_.push_back(Task{nextId_++, Ref<Component>(&owner), h});
-    uint32_t id = tasks_.back().id;
-    // Step by id: the sequence may start others and grow tasks_ while it runs.
-    for (Task& t : tasks_)
-        if (t.id == id) {
-            Step(t);
-            break;
-        }
+    uint32_t id = nextId_++;
+    tasks_.push_back(Task{id, Ref<Component>(&owner), h});
+    Step(id);
     return {id};
 }
 
 void CoroutineScheduler::Stop(CoroutineHandle handle) {
-    for (Task& t : tasks_)
-        if (t.id == handle.id)
-            t.stopped = true;
-    if (!running_)
+    if (Task* t = Find(handle.id))
+        t->stopped = true;
+    if (!busy_)
         Collect();
 }
 
@@ -66,8 +69,22 @@ void CoroutineScheduler::StopAll(const Component& owner) {
     for (Task& t : tasks_)
         if (t.owner.Get() == &owner)
             t.stopped = true;
-    if (!running_)
+    if (!busy_)
         Collect();
+}
+
+CoroutineScheduler::Task* CoroutineScheduler::Find(uint32_t id) {
+    // Tasks are appended with rising ids and removed in place, so they stay sorted.
+    auto it = std::lower_bound(tasks_.begin(), tasks_.end(), id,
+                               [](const Task& t, uint32_t key) { return t.id < key; });
+    return it != tasks_.end() && it->id == id ? &*it : nullptr;
+}
+
+Coroutine::promise_type& CoroutineScheduler::Leaf(const Task& task) {
+    Coroutine::promise_type* leaf = &task.root.promise();
+    while (leaf->child)
+        leaf = leaf->child;
+    return *leaf;
 }
 
 bool CoroutineScheduler::IsRunning(CoroutineHandle handle) const {
@@ -86,9 +103,10 @@ bool CoroutineScheduler::Ready(const Wait& wait, Phase phase) const {
     case Wait::Kind::None: return true;
     case Wait::Kind::NextFrame: return phase == Phase::AfterUpdate && laterFrame;
     case Wait::Kind::Seconds:
-        return phase == Phase::AfterUpdate && laterFrame && time.time >= wait.until;
+        return phase == Phase::AfterUpdate && laterFrame && time.time + kTimerSlack >= wait.until;
     case Wait::Kind::RealSeconds:
-        return phase == Phase::AfterUpdate && laterFrame && time.unscaledTime >= wait.until;
+        return phase == Phase::AfterUpdate && laterFrame &&
+               time.realtimeSinceStartup + kTimerSlack >= wait.until;
     case Wait::Kind::Until:
         return phase == Phase::AfterUpdate && laterFrame && wait.condition && wait.condition();
     case Wait::Kind::EndOfFrame: return phase == Phase::EndOfFrame;
@@ -98,19 +116,16 @@ bool CoroutineScheduler::Ready(const Wait& wait, Phase phase) const {
     return false;
 }
 
-void CoroutineScheduler::Step(Task& task) {
-    Coroutine::promise_type* leaf = &task.root.promise();
-    while (leaf->child)
-        leaf = leaf->child;
-    uint32_t outer = running_;
-    running_ = task.id;
-    uint32_t id = task.id;
-    Coroutine::Handle::from_promise(*leaf).resume();
-    running_ = outer;
-    // The resumed code may have appended tasks and moved the vector; find ours again.
-    for (Task& t : tasks_)
-        if (t.id == id && t.root.done())
-            t.stopped = true;
+void CoroutineScheduler::Step(uint32_t id) {
+    ++busy_;
+    {
+        EngineScope scope(engine_);
+        Coroutine::Handle::from_promise(Leaf(*Find(id))).resume();
+    }
+    --busy_;
+    // The resumed code may have started sequences and moved the tasks; look ours up again.
+    if (Task* t = Find(id); t && t->root.done())
+        t->stopped = true;
 }
 
 void CoroutineScheduler::Resume(Phase phase) {
@@ -119,27 +134,28 @@ void CoroutineScheduler::Resume(Phase phase) {
     ids.reserve(tasks_.size());
     for (const Task& t : tasks_)
         ids.push_back(t.id);
-    for (uint32_t id : ids) {
-        auto it = std::find_if(tasks_.begin(), tasks_.end(), [&](const Task& t) { return t.id == id; });
-        if (it == tasks_.end() || it->stopped || !it->owner)
-            continue;
-        Coroutine::promise_type* leaf = &it->root.promise();
-        while (leaf->child)
-            leaf = leaf->child;
-        if (Ready(leaf->wait, phase))
-            Step(*it);
-    }
-    Collect();
+    auto live = [this](uint32_t id) {
+        Task* t = Find(id);
+        return t && !t->stopped && t->owner;
+    };
+    ++busy_; // a WaitUntil condition may stop its own sequence: keep its frame until the end
+    for (uint32_t id : ids)
+        if (live(id) && Ready(Leaf(*Find(id)).wait, phase) && live(id))
+            Step(id);
+    --busy_;
+    if (!busy_)
+        Collect();
 }
 
 void CoroutineScheduler::Collect() {
-    auto dead = [](const Task& t) { return t.stopped || !t.owner; };
-    for (Task& t : tasks_)
-        if (dead(t) && t.root) {
-            t.root.destroy();
-            t.root = nullptr;
-        }
-    tasks_.erase(std::remove_if(tasks_.begin(), tasks_.end(), dead), tasks_.end());
+    // By index, and busy: freeing a frame runs its locals' destructors, which may start or
+    // stop sequences.
+    ++busy_;
+    for (size_t i = 0; i < tasks_.size(); ++i)
+        if ((tasks_[i].stopped || !tasks_[i].owner) && tasks_[i].root)
+            std::exchange(tasks_[i].root, nullptr).destroy();
+    --busy_;
+    std::erase_if(tasks_, [](const Task& t) { return !t.root; });
 }
 
 } // namespace bf

@@ -26,6 +26,8 @@ public:
     CoroutineHandle Start(Component& owner, Coroutine sequence);
     void Stop(CoroutineHandle handle);
     void StopAll(const Component& owner);
+    // Ends every sequence at once; the engine's shutdown, after its objects are gone.
+    void Clear();
     void Resume(Phase phase);
     bool IsRunning(CoroutineHandle handle) const;
     size_t Count() const;
@@ -37,14 +39,18 @@ private:
         Coroutine::Handle root;
         bool stopped = false;
     };
+    Task* Find(uint32_t id);
+    static Coroutine::promise_type& Leaf(const Task& task); // innermost nested sequence
     bool Ready(const Wait& wait, Phase phase) const;
-    void Step(Task& task);
+    void Step(uint32_t id);
     void Collect();
 
     Engine& engine_;
     std::vector<Task> tasks_;
     uint32_t nextId_ = 1;
-    uint32_t running_ = 0; // id of the sequence being resumed, 0 outside
+    // Above zero while sequence code or a wait condition runs: stopped sequences are only
+    // marked then, and their frames freed once nothing of theirs is on the stack.
+    int busy_ = 0;
 };
 
 } // namespace bf

@@ -1,6 +1,7 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <spawn.h>
@@ -22,6 +23,40 @@ std::vector<Ref<Component>> Snapshot(const GameObject& go) {
     for (auto& c : go.components())
         out.emplace_back(c.get());
     return out;
+}
+
+std::vector<Ref<GameObject>> RefsTo(const std::vector<GameObject*>& objects) {
+    return {objects.begin(), objects.end()};
+}
+
+bool IsHex(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// Why a link may not be handed to the desktop opener, or null when it may. The opener
+// (xdg-open) is itself a shell script, so besides keeping to URL characters this refuses
+// every character a shell gives meaning to; links that need one percent-encode it.
+const char* UrlProblem(std::string_view url) {
+    auto startsWithNoCase = [&](std::string_view prefix) {
+        return url.size() >= prefix.size() &&
+               std::equal(prefix.begin(), prefix.end(), url.begin(),
+                          [](char p, char c) { return p == std::tolower(static_cast<unsigned char>(c)); });
+    };
+    size_t hostStart = startsWithNoCase("https://") ? 8 : startsWithNoCase("http://") ? 7 : 0;
+    if (hostStart == 0)
+        return "only http and https links are opened";
+    size_t hostEnd = url.find_first_of("/?#", hostStart);
+    if (url.substr(hostStart, hostEnd - hostStart).empty())
+        return "the link names no host";
+    constexpr std::string_view allowed = "-._~:/?#[]@!*+,=%";
+    for (size_t i = 0; i < url.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(url[i]);
+        if (!std::isalnum(c) && allowed.find(static_cast<char>(c)) == std::string_view::npos)
+            return "it holds a character outside a URL or special to a shell; percent-encode it";
+        if (c == '%' && !(i + 2 < url.size() && IsHex(url[i + 1]) && IsHex(url[i + 2])))
+            return "a '%' is not followed by two hex digits";
+    }
+    return nullptr;
 }
 } // namespace
 
@@ -58,14 +93,18 @@ Engine& Engine::Current() {
 Engine* Engine::CurrentOrNull() { return current; }
 void Engine::MakeCurrent() { current = this; }
 
-EngineScope::EngineScope(Engine& engine) : previous_(Engine::CurrentOrNull()) { engine.MakeCurrent(); }
-EngineScope::~EngineScope() {
-    if (previous_)
-        previous_->MakeCurrent();
-}
+EngineScope::EngineScope(Engine& engine) : previous_(current) { engine.MakeCurrent(); }
+EngineScope::~EngineScope() { current = previous_; }
 
 // ---------------------------------------------------------------------------------------
 // Frame
+
+template <class Fn>
+void Engine::ForEachSubsystem(Fn&& fn) {
+    // By index: a hook may add a subsystem (an embedded server started on demand).
+    for (size_t i = 0; i < subsystems_.size(); ++i)
+        fn(*subsystems_[i]);
+}
 
 template <class Fn>
 void Engine::ForEachRunning(Fn&& fn) {
@@ -79,16 +118,19 @@ void Engine::ForEachRunning(Fn&& fn) {
 
 void Engine::Frame(float realDelta) {
     EngineScope scope(*this);
+    inFrame_ = true;
     TimeState& t = time_;
+    // A clock that jumps back or breaks yields an empty frame rather than poisoning time.
+    if (!std::isfinite(realDelta) || realDelta < 0.0f)
+        realDelta = 0.0f;
     t.frameCount++;
     t.realtimeSinceStartup += realDelta;
-    t.unscaledDeltaTime = std::min(std::max(realDelta, 0.0f), t.maximumDeltaTime);
+    t.unscaledDeltaTime = std::min(realDelta, t.maximumDeltaTime);
     t.deltaTime = t.unscaledDeltaTime * t.timeScale;
     t.unscaledTime += t.unscaledDeltaTime;
     t.time += t.deltaTime;
 
-    for (auto& s : subsystems_)
-        s->OnFrameBegin();
+    ForEachSubsystem([](Subsystem& s) { s.OnFrameBegin(); });
     FlushStarts();
 
     // Physics catches up with scaled time in fixed steps; none run while paused.
@@ -96,23 +138,19 @@ void Engine::Frame(float realDelta) {
         t.fixedTime += t.fixedDeltaTime;
         t.inFixedStep = true;
         ForEachRunning([](Component& c) { c.FixedUpdate(); });
-        for (auto& s : subsystems_)
-            s->OnFixedStep(t.fixedDeltaTime);
+        ForEachSubsystem([&](Subsystem& s) { s.OnFixedStep(t.fixedDeltaTime); });
         coroutines_.Resume(CoroutineScheduler::Phase::AfterFixedStep);
         t.inFixedStep = false;
         FlushStarts();
     }
 
-    for (auto& s : subsystems_)
-        s->OnPreUpdate();
+    ForEachSubsystem([](Subsystem& s) { s.OnPreUpdate(); });
     FlushStarts();
     ForEachRunning([](Component& c) { c.Update(); });
     coroutines_.Resume(CoroutineScheduler::Phase::AfterUpdate);
-    for (auto& s : subsystems_)
-        s->OnPostUpdate();
+    ForEachSubsystem([](Subsystem& s) { s.OnPostUpdate(); });
     ForEachRunning([](Component& c) { c.LateUpdate(); });
-    for (auto& s : subsystems_)
-        s->OnRender();
+    ForEachSubsystem([](Subsystem& s) { s.OnRender(); });
     coroutines_.Resume(CoroutineScheduler::Phase::EndOfFrame);
 
     // Last, so that everything destroyed or loaded this frame was still there for all
@@ -120,8 +158,8 @@ void Engine::Frame(float realDelta) {
     FlushDestroys();
     FlushSceneLoads();
     Compact();
-    for (auto& s : subsystems_)
-        s->OnFrameEnd();
+    inFrame_ = false;
+    ForEachSubsystem([](Subsystem& s) { s.OnFrameEnd(); });
 }
 
 void Engine::StepFrames(int frames, float frameTime) {
@@ -178,10 +216,13 @@ void Engine::Wake(Component& c) {
 void Engine::Activate(GameObject& go) {
     if (go.constructing_)
         return;
-    std::vector<Ref<Component>> comps = Snapshot(go);
-    for (auto& r : comps)
+    // Awake and OnEnable may destroy this very object.
+    Ref<GameObject> self(&go);
+    for (auto& r : Snapshot(go))
         if (r)
             Wake(*r);
+    if (!self)
+        return;
     std::vector<Ref<GameObject>> children;
     for (Transform* c : go.transform_.children())
         children.emplace_back(&c->gameObject());
@@ -191,6 +232,8 @@ void Engine::Activate(GameObject& go) {
 }
 
 void Engine::Deactivate(GameObject& go) {
+    // OnDisable may destroy this very object.
+    Ref<GameObject> self(&go);
     std::vector<Ref<Component>> comps = Snapshot(go);
     for (auto& r : comps)
         if (r && r->live_) {
@@ -201,6 +244,8 @@ void Engine::Deactivate(GameObject& go) {
     for (auto& r : comps)
         if (r)
             coroutines_.StopAll(*r);
+    if (!self)
+        return;
     std::vector<Ref<GameObject>> children;
     for (Transform* c : go.transform_.children())
         children.emplace_back(&c->gameObject());
@@ -212,6 +257,7 @@ void Engine::Deactivate(GameObject& go) {
 void Engine::OnActiveChanged(GameObject& go, bool wasActive) {
     if (go.constructing_ || go.destroying_)
         return;
+    EngineScope scope(*this);
     bool now = go.activeInHierarchy();
     if (!wasActive && now)
         Activate(go);
@@ -223,6 +269,7 @@ void Engine::OnEnabledChanged(Component& c) {
     GameObject& go = c.gameObject();
     if (!c.awoken_ || c.destroying_ || go.constructing_ || !go.activeInHierarchy())
         return;
+    EngineScope scope(*this);
     if (c.enabled_ && !c.live_) {
         Wake(c);
     } else if (!c.enabled_ && c.live_) {
@@ -237,22 +284,27 @@ void Engine::OnReparented(GameObject& go, bool wasActive, Scene* oldScene) {
     OnActiveChanged(go, wasActive);
 }
 
-void Engine::AttachComponent(GameObject& go, std::unique_ptr<Component> c) {
+Component* Engine::AttachComponent(GameObject& go, std::unique_ptr<Component> c) {
     if (go.destroying_) {
         spdlog::error("AddComponent on '{}', which is being destroyed; the component is dropped",
                       go.name());
-        return;
+        return nullptr;
     }
     Component* raw = c.get();
     raw->gameObject_ = &go;
     raw->slot_ = components_.size();
     components_.push_back(raw);
     go.components_.push_back(std::move(c));
-    if (!go.constructing_)
-        Wake(*raw);
+    if (go.constructing_)
+        return raw;
+    EngineScope scope(*this);
+    Ref<Component> self(raw);
+    Wake(*raw);
+    return self.Get();
 }
 
 void Engine::Construct(const std::function<void()>& build) {
+    EngineScope scope(*this);
     ++constructionDepth_;
     build();
     if (--constructionDepth_ > 0)
@@ -277,6 +329,11 @@ void Engine::Construct(const std::function<void()>& build) {
 // Objects
 
 GameObject* Engine::CreateGameObject(std::string name, Transform* parent) {
+    if (parent && parent->gameObject().destroying_) {
+        spdlog::error("CreateGameObject('{}'): the parent '{}' is being destroyed; the object "
+                      "is made a root instead", name, parent->gameObject().name());
+        parent = nullptr;
+    }
     auto owned = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name)));
     GameObject* go = owned.get();
     go->slot_ = objects_.size();
@@ -339,6 +396,7 @@ void Engine::Destroy(Object* target, float delay) {
 }
 
 void Engine::DestroyImmediate(Object* target) {
+    EngineScope scope(*this);
     if (auto* go = dynamic_cast<GameObject*>(target))
         DestroyObjectNow(*go);
     else if (auto* c = dynamic_cast<Component*>(target))
@@ -360,16 +418,12 @@ void Engine::FlushDestroys() {
     // OnDestroy handlers may destroy more; those go in the same frame.
     for (int pass = 0; pass < 16; ++pass) {
         std::vector<Ref<Object>> due;
-        for (auto it = destroyQueue_.begin(); it != destroyQueue_.end();) {
-            if (!it->target) {
-                it = destroyQueue_.erase(it);
-            } else if (it->at <= time_.time + 1e-9) {
-                due.push_back(it->target);
-                it = destroyQueue_.erase(it);
-            } else {
-                ++it;
-            }
-        }
+        std::erase_if(destroyQueue_, [&](const PendingDestroy& p) {
+            bool isDue = p.at <= time_.time + kTimerSlack;
+            if (p.target && isDue)
+                due.push_back(p.target);
+            return !p.target || isDue;
+        });
         if (due.empty())
             return;
         for (auto& r : due)
@@ -387,10 +441,15 @@ void Engine::MarkDestroying(GameObject& go) {
 }
 
 void Engine::SendDestroy(GameObject& go) {
-    std::vector<Ref<Component>> comps = Snapshot(go);
-    for (auto& c : comps)
-        if (c && c->awoken_)
+    // An OnDestroy may destroy this object's ancestor, and with it this object, at once.
+    Ref<GameObject> self(&go);
+    for (auto& c : Snapshot(go))
+        if (c && c->awoken_ && !c->destroyed_) {
+            c->destroyed_ = true;
             c->OnDestroy();
+        }
+    if (!self)
+        return;
     std::vector<Ref<GameObject>> children;
     for (Transform* c : go.transform_.children())
         children.emplace_back(&c->gameObject());
@@ -434,8 +493,10 @@ void Engine::DestroyComponentNow(Component& c) {
         c.OnDisable();
     }
     coroutines_.StopAll(c);
-    if (self && c.awoken_)
+    if (self && c.awoken_ && !c.destroyed_) {
+        c.destroyed_ = true;
         c.OnDestroy();
+    }
     if (!self)
         return;
     components_[c.slot_] = nullptr;
@@ -566,12 +627,22 @@ void Engine::LoadSceneNow(std::string_view name, LoadSceneMode mode) {
         spdlog::error("LoadScene: no scene named '{}' is registered", name);
         return;
     }
+    if (inFrame_) {
+        spdlog::error("LoadSceneNow('{}') during a frame; it loads at the end of the frame "
+                      "instead (use LoadScene)", name);
+        LoadScene(name, mode);
+        return;
+    }
     EngineScope scope(*this);
     DoLoad({std::string(name), mode});
     Compact();
 }
 
 void Engine::UnloadScene(std::string_view name) {
+    if (!HasScene(name)) {
+        spdlog::error("UnloadScene: no scene named '{}' is registered", name);
+        return;
+    }
     loadQueue_.push_back({std::string(name), LoadSceneMode::Additive, true});
 }
 
@@ -606,10 +677,11 @@ void Engine::FlushSceneLoads() {
 }
 
 void Engine::DestroyScene(Scene& scene) {
-    for (GameObject* root : scene.GetRootGameObjects())
-        DestroyObjectNow(*root);
-    for (auto& s : subsystems_)
-        s->OnSceneUnloaded(scene);
+    // Weakly: an OnDestroy may take another root with it.
+    for (Ref<GameObject> root : RefsTo(scene.GetRootGameObjects()))
+        if (root)
+            DestroyObjectNow(*root);
+    ForEachSubsystem([&](Subsystem& s) { s.OnSceneUnloaded(scene); });
     scene.loaded_ = false;
     if (active_ == &scene)
         active_ = nullptr;
@@ -641,8 +713,7 @@ void Engine::DoLoad(const PendingLoad& load) {
     sceneStack_.push_back(scene);
     Construct([&] { builder(*scene); });
     sceneStack_.pop_back();
-    for (auto& s : subsystems_)
-        s->OnSceneLoaded(*scene);
+    ForEachSubsystem([&](Subsystem& s) { s.OnSceneLoaded(*scene); });
 }
 
 // ---------------------------------------------------------------------------------------
@@ -651,15 +722,28 @@ void Engine::DoLoad(const PendingLoad& load) {
 void Engine::Shutdown() {
     if (shutDown_)
         return;
+    if (inFrame_) {
+        spdlog::error("Shutdown during a frame would pull every object from under the running "
+                      "hooks; quitting after this frame instead (use RequestQuit)");
+        RequestQuit();
+        return;
+    }
     shutDown_ = true;
     EngineScope scope(*this);
     for (size_t i = 0; i < components_.size(); ++i)
         if (Component* c = components_[i]; c && c->live_)
             c->OnApplicationQuit();
-    for (GameObject* go : AllGameObjects())
-        if (!go->transform().parent())
-            DestroyObjectNow(*go);
+    // OnDestroy may destroy other objects or create new ones; repeat until none is left.
+    for (int pass = 0; pass < 16 && !AllGameObjects().empty(); ++pass)
+        for (Ref<GameObject> go : RefsTo(AllGameObjects()))
+            if (go && !go->transform().parent())
+                DestroyObjectNow(*go);
+    if (!AllGameObjects().empty())
+        spdlog::error("Shutdown: objects were still being created while destroying; {} left",
+                      AllGameObjects().size());
     Compact();
+    // Sequences die before the subsystems whose handles their frames may hold.
+    coroutines_.Clear();
     for (auto it = subsystems_.rbegin(); it != subsystems_.rend(); ++it)
         (*it)->OnShutdown();
     subsystemByType_.clear();
@@ -683,11 +767,8 @@ void Engine::SendApplicationFocus(bool focused) {
 }
 
 bool Engine::OpenURL(std::string_view url) {
-    bool schemeOk = url.starts_with("https://") || url.starts_with("http://");
-    bool clean = std::none_of(url.begin(), url.end(),
-                              [](char ch) { return static_cast<unsigned char>(ch) <= ' ' || ch == 0x7f; });
-    if (!schemeOk || !clean) {
-        spdlog::warn("OpenURL refused '{}': only http and https links without spaces are opened", url);
+    if (const char* problem = UrlProblem(url)) {
+        spdlog::warn("OpenURL refused '{}': {}", url, problem);
         return false;
     }
     std::string u(url);
@@ -713,8 +794,11 @@ bool Engine::OpenURL(std::string_view url) {
 }
 
 void Engine::SetLayerName(int layer, std::string name) {
-    if (layer >= 0 && layer < 32)
-        layerNames_[layer] = std::move(name);
+    if (layer < 0 || layer > 31) {
+        spdlog::error("SetLayerName({}, '{}'): layers are 0 to 31", layer, name);
+        return;
+    }
+    layerNames_[layer] = std::move(name);
 }
 
 int Engine::NameToLayer(std::string_view name) const {

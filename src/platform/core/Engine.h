@@ -49,8 +49,10 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // The engine whose code is running: set during Frame, scene loads and by
-    // EngineScope. Game statics (GameManager::Instance…) resolve through it.
+    // The engine whose code is running: every entry point that calls into components
+    // (frames, adding and activating, destruction, loads, sequences) makes its engine
+    // current for the call, and EngineScope does so for a scope. A new engine is current
+    // until another is made so. Game statics (GameManager::Instance…) resolve through it.
     static Engine& Current();
     static Engine* CurrentOrNull();
     void MakeCurrent();
@@ -59,7 +61,8 @@ public:
 
     // --- [SECTION] Frame -------------------------------------------------------------------
     // One frame of `realDelta` seconds of wall time: physics steps, Update, sequences,
-    // LateUpdate, rendering, then destruction and scene loads.
+    // LateUpdate, rendering, then destruction and scene loads. Scaled time advances by at
+    // most TimeState::maximumDeltaTime; a negative or non-finite delta counts as zero.
     void Frame(float realDelta);
     void StepFrames(int frames, float frameTime = 1.0f / 120.0f);
     void StepSeconds(float seconds, float frameTime = 1.0f / 120.0f);
@@ -80,7 +83,7 @@ public:
                             Transform* parent = nullptr);
     GameObject* Instantiate(std::string_view templateName, Transform* parent = nullptr);
     // Destroys a game object (with its children) or a component at the end of this frame,
-    // or `delay` seconds of scaled time later.
+    // or `delay` seconds of scaled time later. Refs to it read null from then on.
     void Destroy(Object* target, float delay = 0.0f);
     // Destroys now. Prefer Destroy(); this is for tools and tests.
     void DestroyImmediate(Object* target);
@@ -126,7 +129,8 @@ public:
     // kept by DontDestroyOnLoad; Additive adds the scene beside the loaded ones.
     void LoadScene(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
     void LoadScene(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
-    // Loads at once; for tests and start-up outside a frame.
+    // Loads at once; for tests and start-up outside a frame. During a frame it falls back
+    // to LoadScene, because objects the running hooks still use would vanish under them.
     void LoadSceneNow(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
     void UnloadScene(std::string_view name); // at the end of the frame
     Scene* activeScene() const { return active_; }
@@ -163,11 +167,14 @@ public:
     void RequestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
     // Sends OnApplicationQuit, destroys every object, then shuts the subsystems down.
-    // Idempotent; the destructor calls it.
+    // Idempotent; the destructor calls it. During a frame it only requests a quit.
     void Shutdown();
     void SendApplicationPause(bool paused);
     void SendApplicationFocus(bool focused);
-    // Hands an http(s) URL to the opener (the desktop's, or a test's). Others are refused.
+    // Hands an http(s) URL to the opener (the desktop's, or a test's) as one argument,
+    // never through a shell. Refused, with a log line: other schemes, a missing host, and
+    // characters outside a URL or special to a shell (space, ; & | $ ` ' " ( ) < > \);
+    // percent-encode those.
     bool OpenURL(std::string_view url);
     void SetUrlOpener(std::function<void(const std::string&)> opener) { urlOpener_ = std::move(opener); }
     // Named layers 0..31; unnamed ones read "".
@@ -179,7 +186,8 @@ public:
     void OnReparented(GameObject& go, bool wasActive, Scene* oldScene);
     int RootSiblingIndex(const GameObject& root) const;
     Scene* SceneOf(const GameObject& go) const;
-    void AttachComponent(GameObject& go, std::unique_ptr<Component> c);
+    // Null when the component could not stay: its object is dying, or it destroyed itself.
+    Component* AttachComponent(GameObject& go, std::unique_ptr<Component> c);
     void OnActiveChanged(GameObject& go, bool wasActive);
     void OnEnabledChanged(Component& c);
 
@@ -219,6 +227,8 @@ private:
     void Compact();
     template <class Fn>
     void ForEachRunning(Fn&& fn);
+    template <class Fn>
+    void ForEachSubsystem(Fn&& fn);
 
     EngineOptions options_;
     TimeState time_;
@@ -252,6 +262,7 @@ private:
     std::vector<int> openers_; // pids of xdg-open not reaped yet
     bool quitRequested_ = false;
     bool shutDown_ = false;
+    bool inFrame_ = false;
 };
 
 // Makes an engine current for a scope and restores the previous one after.

@@ -37,8 +37,8 @@ void GameObject::SetActive(bool active) {
 
 Scene* GameObject::scene() const { return engine_->SceneOf(*this); }
 
-void GameObject::Attach(std::unique_ptr<Component> component) {
-    engine_->AttachComponent(*this, std::move(component));
+Component* GameObject::Attach(std::unique_ptr<Component> component) {
+    return engine_->AttachComponent(*this, std::move(component));
 }
 
 } // namespace bf

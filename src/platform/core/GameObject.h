@@ -41,12 +41,11 @@ public:
     // Awake and OnEnable run at once when the object is active, or when it first becomes
     // active; inside a scene or template builder they wait until the builder returns, so
     // fields set by the builder are in place before Awake.
+    // Null, with a log line, on an object that is being destroyed, or when the new
+    // component destroyed itself in Awake.
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {
-        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
-        T* raw = owned.get();
-        Attach(std::move(owned));
-        return raw;
+        return static_cast<T*>(Attach(std::make_unique<T>(std::forward<Args>(args)...)));
     }
     template <class T>
     T* GetComponent() const {
@@ -81,20 +80,22 @@ public:
         CollectInChildren<T>(out, includeInactive);
         return out;
     }
-    // This object first, then each ancestor.
+    // This object first, then each ancestor; inactive objects only when asked.
     template <class T>
-    T* GetComponentInParent() const {
+    T* GetComponentInParent(bool includeInactive = false) const {
         for (const Transform* t = &transform_; t; t = t->parent())
-            if (T* c = t->gameObject().GetComponent<T>())
-                return c;
+            if (includeInactive || t->gameObject().activeInHierarchy())
+                if (T* c = t->gameObject().GetComponent<T>())
+                    return c;
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
 private:
     friend class Engine;
+    friend class Transform;
     GameObject(Engine& engine, std::string name);
-    void Attach(std::unique_ptr<Component> component);
+    Component* Attach(std::unique_ptr<Component> component);
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy())

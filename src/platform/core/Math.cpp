@@ -63,6 +63,8 @@ bool Approximately(float a, float b) {
 
 float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime,
                  float maxSpeed) {
+    if (deltaTime <= 0.0f) // a paused frame: nothing moves (and nothing divides by it)
+        return current;
     smoothTime = std::max(0.0001f, smoothTime);
     float omega = 2.0f / smoothTime;
     float x = omega * deltaTime;
@@ -78,7 +80,7 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
     // Never overshoot the target.
     if ((originalTo - current > 0.0f) == (output > originalTo)) {
         output = originalTo;
-        velocity = (output - originalTo) / deltaTime;
+        velocity = 0.0f;
     }
     return output;
 }
@@ -176,6 +178,8 @@ Vector3 RotateTowards(Vector3 current, Vector3 target, float maxRadians, float m
 
 Vector3 SmoothDamp(Vector3 current, Vector3 target, Vector3& velocity, float smoothTime,
                    float deltaTime, float maxSpeed) {
+    if (deltaTime <= 0.0f)
+        return current;
     smoothTime = std::max(0.0001f, smoothTime);
     float omega = 2.0f / smoothTime;
     float x = omega * deltaTime;
@@ -189,7 +193,7 @@ Vector3 SmoothDamp(Vector3 current, Vector3 target, Vector3& velocity, float smo
     Vector3 output = target + (change + temp) * exp;
     if (Dot(originalTo - current, output - originalTo) > 0.0f) {
         output = originalTo;
-        velocity = (output - originalTo) / deltaTime;
+        velocity = zero;
     }
     return output;
 }
@@ -216,15 +220,16 @@ Quaternion Euler(Vector3 d) { return Euler(d.x, d.y, d.z); }
 Vector3 EulerAngles(Quaternion q) {
     // Inverse of Euler(): R = Ry * Rx * Rz, read from the rotation matrix.
     glm::mat3 m = glm::mat3_cast(glm::normalize(q));
-    // m[col][row]
+    // m[col][row]. Row 1 of Ry·Rx·Rz is (cos x · sin z, cos x · cos z, -sin x): atan2 of
+    // sin x over its length keeps x exact near ±90, where asin loses half the digits.
     float sinX = -m[2][1];
-    float x, y, z;
-    if (sinX > 0.9999f || sinX < -0.9999f) { // gimbal lock: fold z into y
-        x = std::asin(Mathf::Clamp(sinX, -1.0f, 1.0f));
+    float cosX = std::sqrt(m[0][1] * m[0][1] + m[1][1] * m[1][1]);
+    float x = std::atan2(sinX, cosX);
+    float y, z;
+    if (cosX < 1e-4f) { // straight up or down: only y + z or y - z is defined; fold z into y
         y = std::atan2(-m[0][2], m[0][0]);
         z = 0.0f;
     } else {
-        x = std::asin(sinX);
         y = std::atan2(m[2][0], m[2][2]);
         z = std::atan2(m[0][1], m[1][1]);
     }
@@ -240,8 +245,12 @@ Quaternion LookRotation(Vector3 forward, Vector3 up) {
     if (f == Vec3::zero)
         return identity;
     Vector3 r = Vec3::Cross(up, f);
-    if (Vec3::SqrMagnitude(r) < 1e-12f) // looking along up: pick any right
-        r = Vec3::Cross(std::fabs(f.x) < 0.9f ? Vec3::right : Vec3::forward, f);
+    // Looking along `up`: turn about the world's up instead, and when that is the view
+    // too (straight up or down) keep right at +x so that the rotation is a pure pitch.
+    if (Vec3::SqrMagnitude(r) < 1e-12f)
+        r = Vec3::Cross(Vec3::up, f);
+    if (Vec3::SqrMagnitude(r) < 1e-12f)
+        r = Vec3::ProjectOnPlane(Vec3::right, f);
     r = Vec3::Normalized(r);
     Vector3 u = Vec3::Cross(f, r);
     glm::mat3 m(r, u, f); // columns
@@ -287,7 +296,7 @@ Quaternion RotateTowards(Quaternion from, Quaternion to, float maxDegrees) {
     return glm::normalize(glm::slerp(from, to, std::min(1.0f, maxDegrees / angle)));
 }
 
-bool Approximately(Quaternion a, Quaternion b) { return Dot(a, b) > 1.0f - 1e-6f; }
+bool Approximately(Quaternion a, Quaternion b) { return std::fabs(Dot(a, b)) > 1.0f - 1e-6f; }
 
 } // namespace Quat
 

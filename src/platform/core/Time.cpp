@@ -1,5 +1,6 @@
 #include "platform/core/Time.h"
 
+#include <cmath>
 #include <ctime>
 
 #include "platform/core/Engine.h"
@@ -18,7 +19,7 @@ float Time::time() { return static_cast<float>(T().inFixedStep ? T().fixedTime :
 float Time::unscaledTime() { return static_cast<float>(T().unscaledTime); }
 float Time::fixedDeltaTime() { return T().fixedDeltaTime; }
 float Time::timeScale() { return T().timeScale; }
-void Time::SetTimeScale(float scale) { T().timeScale = scale < 0 ? 0 : scale; }
+void Time::SetTimeScale(float scale) { T().timeScale = std::isfinite(scale) && scale > 0 ? scale : 0; }
 int64_t Time::frameCount() { return T().frameCount; }
 float Time::timeSinceLevelLoad() { return static_cast<float>(T().time - T().sceneLoadTime); }
 float Time::realtimeSinceStartup() { return static_cast<float>(T().realtimeSinceStartup); }

@@ -15,15 +15,16 @@ struct LocalTime {
 class Time {
 public:
     static float deltaTime();          // fixedDeltaTime inside a physics step
-    static float unscaledDeltaTime();
+    static float unscaledDeltaTime();  // not scaled, but clipped like deltaTime
     static float time();               // scaled seconds since start
-    static float unscaledTime();
+    static float unscaledTime();       // sum of unscaledDeltaTime
     static float fixedDeltaTime();
     static float timeScale();
-    static void SetTimeScale(float scale); // 0 pauses every scaled timer and sequence
+    static void SetTimeScale(float scale); // 0 pauses every scaled timer and sequence;
+                                           // negative or non-finite scales pause too
     static int64_t frameCount();
     static float timeSinceLevelLoad();
-    static float realtimeSinceStartup();
+    static float realtimeSinceStartup(); // wall time, never scaled or clipped
     static int targetFrameRate();
     static void SetTargetFrameRate(int fps);
 

@@ -3,6 +3,11 @@
 
 namespace bf {
 
+// Frame times and timer lengths are floats summed into doubles: a timer (a wait, a
+// delayed destruction) that comes within this of its end is over, instead of losing a
+// whole frame to rounding.
+inline constexpr double kTimerSlack = 1e-6;
+
 // The clock of one engine. Scaled values stop while timeScale is 0.
 struct TimeState {
     double time = 0;              // scaled seconds since start

@@ -136,6 +136,11 @@ void Transform::Detach() {
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == parent_)
         return;
+    if (newParent && newParent->owner_->destroying_) {
+        spdlog::error("SetParent: '{}' cannot move under '{}', which is being destroyed",
+                      owner_->name(), newParent->owner_->name());
+        return;
+    }
     if (newParent && newParent->IsChildOf(*this)) {
         spdlog::error("SetParent: '{}' cannot become a child of its own descendant '{}'",
                       owner_->name(), newParent->owner_->name());

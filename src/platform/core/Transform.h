@@ -67,8 +67,8 @@ public:
     Transform* GetChild(int index) const; // null, with a log line, when out of range
     // Direct child by name; "a/b" walks down the path.
     Transform* Find(std::string_view path) const;
-    int GetSiblingIndex() const;
-    void SetSiblingIndex(int index);
+    int GetSiblingIndex() const;     // a root's place among its scene's roots, by creation
+    void SetSiblingIndex(int index); // orders children; roots keep their place
     void SetAsFirstSibling() { SetSiblingIndex(0); }
     void SetAsLastSibling();
     bool IsChildOf(const Transform& ancestor) const; // true for itself too
