@@ -6,6 +6,8 @@
 #include <spdlog/spdlog.h>
 
 #include "platform/core/Engine.h"
+#include "platform/render/FramePacer.h"
+#include "platform/render/Renderer.h"
 
 namespace bf {
 
@@ -27,10 +29,15 @@ void GameLoop::InstallSignalHandlers() {
 
 int GameLoop::QuitSignal() { return quitSignal; }
 
-void GameLoop::RunHeadless(Engine& engine, const LoopSettings& settings) {
+void GameLoop::Run(Engine& engine, const LoopSettings& settings) {
+    // With a window, frames follow the wall clock at the target rate; without one the
+    // game advances a fixed step per frame, as fast as it can, so runs repeat exactly.
+    const Renderer* renderer = engine.Get<Renderer>();
+    bool paced = renderer && renderer->hasWindow();
+    FramePacer pacer;
     int64_t frames = 0;
     while (frames != settings.frames && !quitSignal && !engine.quitRequested()) {
-        engine.Frame(settings.frameTime);
+        engine.Frame(paced ? pacer.Tick(engine.time().targetFrameRate) : settings.frameTime);
         ++frames;
     }
     if (quitSignal)

@@ -10,7 +10,7 @@ class Engine;
 
 struct LoopSettings {
     int64_t frames = -1;              // stop after this many frames; -1 runs until quit
-    float frameTime = 1.0f / 120.0f;  // headless: the fixed time every frame advances
+    float frameTime = 1.0f / 120.0f;  // without a window: the fixed time every frame advances
 };
 
 class GameLoop {
@@ -18,10 +18,11 @@ public:
     // SIGINT and SIGTERM then quit as the game's own quit does. A second signal kills
     // the process at once, for a shutdown that hangs.
     static void InstallSignalHandlers();
-    // The signal that asked to quit, or 0: for loops other than RunHeadless (the driver's).
+    // The signal that asked to quit, or 0: for loops other than Run (the driver's).
     static int QuitSignal();
+    // With a window: real frame times, paced to the engine's target frame rate.
     // Headless: steps `frameTime` per frame as fast as it can.
-    static void RunHeadless(Engine& engine, const LoopSettings& settings);
+    static void Run(Engine& engine, const LoopSettings& settings);
 };
 
 } // namespace bf

@@ -5,8 +5,15 @@
 #include <spdlog/spdlog.h>
 
 #include "content/Content.h"
+#include "platform/anim/AnimationSystem.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
+#include "platform/fx/QualitySettings.h"
+#include "platform/input/InputSystem.h"
+#include "platform/render/Renderer.h"
 #include "platform/store/KeyValueStore.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/UISystem.h"
 
 namespace bf {
 
@@ -15,11 +22,6 @@ std::unique_ptr<Engine> CreateGame(const GameSettings& settings) {
     while (options.seed == 0)
         options.seed = std::random_device{}();
     spdlog::info("seed {} (pass --seed {} to repeat this run)", options.seed, options.seed);
-    if (!options.headless) {
-        spdlog::warn("no window: this build has no renderer yet, so the game runs headless");
-        options.headless = true;
-    }
-
     auto engine = std::make_unique<Engine>(options);
     engine->MakeCurrent();
     // Subsystems hook into every frame in the order they are added here.
@@ -27,6 +29,17 @@ std::unique_ptr<Engine> CreateGame(const GameSettings& settings) {
         engine->AddSubsystem<KeyValueStore>();
     else
         engine->AddSubsystem<KeyValueStore>(settings.profilePath);
+    auto& input = engine->AddSubsystem<InputSystem>(*engine);
+    auto& ui = engine->AddSubsystem<UISystem>(*engine);
+    engine->AddSubsystem<EventSystem>(*engine, ui, input);
+    engine->AddSubsystem<AnimationSystem>(*engine);
+    engine->AddSubsystem<AudioSystem>(*engine);
+    // After the UI, whose draw list it draws in the same OnRender pass. Headless it
+    // still simulates particles and tells cameras the screen size.
+    auto& renderer = engine->AddSubsystem<Renderer>(*engine, RendererOptions{});
+    renderer.SetUIDrawList(&ui.drawList());
+    input.SetSdlEventHook([&renderer](const SDL_Event& e) { renderer.HandleEvent(e); });
+    engine->AddSubsystem<QualitySettings>(*engine);
 
     RegisterContent(*engine);
     return engine;

@@ -131,10 +131,12 @@ TEST_F(BoxfireRun, TheFirstRunStoresTheDefaultsAndTheNextKeepsWhatThePlayerChang
         store.SetInt("WeaponPrice4", 1);
     }
 
-    // Without --headless there is no window yet: the game says so and runs all the same.
+    // Without --headless the game opens a window (off screen when there is no display) or
+    // says why it cannot, and runs all the same.
     Exit second = RunToEnd(dir, {"--frames", "30", "--profile", profile});
     ASSERT_TRUE(second.exited && second.code == 0) << second.log;
-    EXPECT_TRUE(Contains(second.log, "no window")) << second.log;
+    EXPECT_TRUE(Contains(second.log, "window 1280x720") || Contains(second.log, "without a picture"))
+        << second.log;
     KeyValueStore store(profile);
     EXPECT_EQ(store.GetInt("Money"), 1234);
     EXPECT_EQ(store.GetString("TypeGame"), "Deathmatch");

@@ -61,6 +61,6 @@ int main(int argc, char** argv) {
         auto signalled = [] { return bf::GameLoop::QuitSignal() != 0; };
         return bf::Driver(*engine, {driverPort, loop.frameTime, signalled}).Run();
     }
-    bf::GameLoop::RunHeadless(*engine, loop);
+    bf::GameLoop::Run(*engine, loop);
     return 0;
 }
