@@ -1,38 +1,47 @@
 #include "driver/Driver.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <climits>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <stdexcept>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
 
+#include "driver/DriverRequest.h"
 #include "driver/LineStream.h"
-#include "driver/ScenePath.h"
 #include "driver/TcpListener.h"
 #include "platform/core/Engine.h"
 #include "platform/core/FieldRegistry.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/KeyCode.h"
+#include "platform/render/Renderer.h"
 #include "platform/store/PlayerPrefs.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Joystick.h"
+#include "platform/ui/ObjectPath.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/Text.h"
 
 namespace bf {
 
 namespace {
 using Json = nlohmann::ordered_json;
 
-// Deeper requests are refused before they are built: no command needs nesting.
-constexpr int kMaxDepth = 8;
 constexpr double kMaxStepSeconds = 3600;
 constexpr long kMaxStepFrames = 3600L * 120;
-
-// A request the driver refuses; the message goes back to the script as "error".
-struct DriverError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
+// The driver's own pointer ids, clear of fingers, the mouse, the desktop controls' and
+// the pad navigation's.
+constexpr int kDriverPointerBase = kVirtualPointerBase + 2000;
 
 std::string Dump(const Json& j) {
     // Texts of the game are not always valid UTF-8; an answer must still go out.
@@ -73,98 +82,49 @@ Json ToJson(const FieldValue& value) {
         value);
 }
 
-Json Parse(std::string_view line) {
-    auto limitDepth = [](int depth, Json::parse_event_t, Json&) {
-        if (depth > kMaxDepth)
-            throw DriverError("request nests deeper than " + std::to_string(kMaxDepth) + " levels");
-        return true;
-    };
-    try {
-        return Json::parse(line.begin(), line.end(), limitDepth);
-    } catch (const Json::parse_error& e) {
-        // "[json.exception.parse_error.101] parse error at line 1, column 5: syntax error..."
-        std::string what = e.what();
-        size_t reason = what.find(": ");
-        throw DriverError("not JSON at byte " + std::to_string(e.byte) + ": " +
-                          (reason == std::string::npos ? what : what.substr(reason + 2)));
-    }
-}
-
-std::string CommandList(const std::vector<std::string>& names) {
+std::string List(const std::vector<std::string>& names) {
     std::string out;
     for (const std::string& n : names)
         out += (out.empty() ? "" : ", ") + n;
     return out;
 }
+
+// Key names as the controls page shows them ("W", "Left Shift", "F5"), matched without
+// case or spaces, so "leftshift" names the same key.
+std::string KeyKey(std::string_view name) {
+    std::string out;
+    for (char c : name)
+        if (c != ' ')
+            out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+KeyCode KeyByName(const DriverRequest& r, const std::string& name) {
+    std::vector<std::string> names;
+    for (int k = 1; k < kKeyCodeCount; ++k) {
+        const char* known = KeyCodeName(static_cast<KeyCode>(k));
+        if (KeyKey(known) == KeyKey(name))
+            return static_cast<KeyCode>(k);
+        names.push_back(std::string("\"") + known + "\"");
+    }
+    r.Fail("no key named '" + name + "'; keys: " + List(names));
+}
 } // namespace
-
-// The checked fields of one request; every accessor names the command and the field
-// when it refuses.
-class Driver::Request {
-public:
-    Request(const Json& body, const char* command) : body_(body), command_(command) {}
-
-    std::string String(const char* key) const { return Get(key, Kind::String, "a string").get<std::string>(); }
-    double Number(const char* key, double lo, double hi) const {
-        double v = Get(key, Kind::Number, "a number").get<double>();
-        if (!(v >= lo && v <= hi))
-            Fail(Range(key, lo, hi));
-        return v;
-    }
-    long Integer(const char* key, long lo, long hi) const {
-        const Json& j = Get(key, Kind::Integer, "an integer");
-        // Values beyond LONG_MAX arrive unsigned and compare correctly only as such.
-        if (j.is_number_unsigned() ? j.get<unsigned long>() > static_cast<unsigned long>(hi)
-                                   : j.get<long>() < lo || j.get<long>() > hi)
-            Fail(Range(key, lo, hi));
-        return j.get<long>();
-    }
-    std::string OneOf(const char* key, std::initializer_list<const char*> choices) const {
-        std::string list;
-        for (const char* c : choices)
-            list += (list.empty() ? "\"" : ", \"") + std::string(c) + "\"";
-        std::string v = Get(key, Kind::String, "one of " + list).get<std::string>();
-        for (const char* c : choices)
-            if (v == c)
-                return v;
-        Fail("field '" + std::string(key) + "' must be one of " + list + ", got \"" + v + "\"");
-    }
-    [[noreturn]] void Fail(const std::string& message) const {
-        throw DriverError(std::string(command_) + ": " + message);
-    }
-
-private:
-    enum class Kind { String, Number, Integer };
-
-    const Json& Get(const char* key, Kind kind, const std::string& expected) const {
-        auto it = body_.find(key);
-        if (it == body_.end())
-            Fail("missing field '" + std::string(key) + "' (" + expected + ")");
-        bool fits = kind == Kind::String   ? it->is_string()
-                    : kind == Kind::Number ? it->is_number()
-                                           : it->is_number_integer();
-        if (!fits)
-            Fail("field '" + std::string(key) + "' must be " + expected + ", got " + it->type_name());
-        return *it;
-    }
-    template <class N>
-    static std::string Range(const char* key, N lo, N hi) {
-        auto show = [](N n) {
-            char text[32];
-            return std::string(text, std::to_chars(text, text + sizeof text, n).ptr);
-        };
-        return "field '" + std::string(key) + "' must be within " + show(lo) + ".." + show(hi);
-    }
-
-    const Json& body_;
-    const char* command_;
-};
 
 const std::vector<Driver::Command>& Driver::Commands() {
     static const std::vector<Command> commands = {
         {"step", {"seconds"}, &Driver::Step},
         {"frames", {"n"}, &Driver::Frames},
         {"scene", {}, &Driver::SceneNames},
+        {"ui", {"path"}, &Driver::Ui},
+        {"find", {"text"}, &Driver::FindText},
+        {"tap", {"path"}, &Driver::Tap},
+        {"down", {"path"}, &Driver::Down},
+        {"up", {"path"}, &Driver::Up},
+        {"drag", {"path", "dx", "dy"}, &Driver::Drag},
+        {"stick", {"path", "h", "v"}, &Driver::Stick},
+        {"key", {"key", "state"}, &Driver::Key},
+        {"type", {"path", "text"}, &Driver::Type},
         {"pref", {"key", "kind"}, &Driver::Pref},
         {"setpref", {"key", "kind", "value"}, &Driver::SetPref},
         {"objects", {"type"}, &Driver::Objects},
@@ -244,7 +204,7 @@ std::string Driver::Handle(std::string_view line) {
     try {
         if (quit_)
             throw DriverError("the game has quit");
-        body = Parse(line);
+        body = DriverRequest::Parse(line);
         if (!body.is_object())
             throw DriverError(std::string("a request is a JSON object like {\"cmd\":\"step\",\"seconds\":1}, got ") +
                               body.type_name());
@@ -263,8 +223,8 @@ std::string Driver::Handle(std::string_view line) {
                 command = &c;
         }
         if (!command)
-            throw DriverError("unknown command '" + cmd->get<std::string>() + "'; commands: " + CommandList(names));
-        Request request(body, command->name);
+            throw DriverError("unknown command '" + cmd->get<std::string>() + "'; commands: " + List(names));
+        DriverRequest request(body, command->name);
         for (auto& [key, value] : body.items()) {
             bool known = key == "cmd" || key == "id";
             for (const char* f : command->fields)
@@ -272,7 +232,7 @@ std::string Driver::Handle(std::string_view line) {
             if (!known)
                 request.Fail("unknown field '" + key + "'; it takes " +
                              (command->fields.empty() ? std::string("no fields")
-                                                      : CommandList({command->fields.begin(), command->fields.end()})));
+                                                      : List({command->fields.begin(), command->fields.end()})));
         }
         Json result = (this->*command->run)(request);
         for (auto& [key, value] : result.items())
@@ -304,21 +264,222 @@ Driver::Json Driver::RunFrames(long frames) {
     return {{"frame", engine_.time().frameCount}, {"time", engine_.time().time}};
 }
 
-Driver::Json Driver::Step(const Request& r) {
+Driver::Json Driver::Step(const DriverRequest& r) {
     double seconds = r.Number("seconds", 0, kMaxStepSeconds);
     return RunFrames(std::lround(seconds / options_.frameTime));
 }
 
-Driver::Json Driver::Frames(const Request& r) { return RunFrames(r.Integer("n", 0, kMaxStepFrames)); }
+Driver::Json Driver::Frames(const DriverRequest& r) { return RunFrames(r.Integer("n", 0, kMaxStepFrames)); }
 
-Driver::Json Driver::SceneNames(const Request&) {
+Driver::Json Driver::SceneNames(const DriverRequest&) {
     Json names = Json::array();
     for (Scene* s : engine_.loadedScenes())
         names.push_back(s->name());
     return {{"scenes", names}};
 }
 
-Driver::Json Driver::Pref(const Request& r) {
+// ---------------------------------------------------------------------------------------
+// UI and input
+
+GameObject& Driver::Resolve(const DriverRequest& r) const {
+    ObjectPath::Result found = ObjectPath::Find(engine_, r.String("path"));
+    if (!found)
+        r.Fail(found.error);
+    return *found.object;
+}
+
+EventSystem& Driver::Events(const DriverRequest& r) const {
+    EventSystem* events = engine_.Get<EventSystem>();
+    if (!events)
+        r.Fail("this game runs no event system, so nothing can be pressed");
+    return *events;
+}
+
+Vector2 Driver::Centre(const DriverRequest& r, GameObject& go) const {
+    Canvas* canvas = go.GetComponentInParent<Canvas>();
+    if (!canvas)
+        r.Fail("'" + ObjectPath::Of(go) + "' is not on a canvas, so no pointer can reach it");
+    if (canvas->rootCanvas()->renderMode != RenderMode::ScreenSpaceOverlay)
+        r.Fail("'" + ObjectPath::Of(go) + "' is on a world-space canvas, which takes no pointers");
+    return RectTransform::PlacementOf(go).canvasRect().center();
+}
+
+float Driver::CanvasScale(const GameObject& go) const {
+    Canvas* canvas = go.GetComponentInParent<Canvas>();
+    return canvas ? canvas->rootCanvas()->scaleFactor() : 1.0f;
+}
+
+Driver::Json Driver::Reach(EventSystem& events, GameObject& target, Vector2 at) const {
+    // What the event system hits on the UI of the frame last drawn, the one a player
+    // sees; nothing runs before the next frame dispatches the pointer. (Handlers of an
+    // earlier tap queued for that frame may still change the UI first.)
+    GameObject* hit = events.RaycastTop(at);
+    bool reached = hit && hit->transform().IsChildOf(target.transform());
+    return {{"hit", reached}, {"target", hit ? Json(ObjectPath::Of(*hit)) : Json(nullptr)}};
+}
+
+Driver::Hold* Driver::HeldAt(GameObject& go) {
+    // A held object that died took its press with it: let that pointer go.
+    if (EventSystem* events = engine_.Get<EventSystem>())
+        for (const Hold& h : holds_)
+            if (!h.target)
+                events->PointerCancel(h.pointer);
+    std::erase_if(holds_, [](const Hold& h) { return !h.target; });
+    for (Hold& h : holds_)
+        if (h.target.Get() == &go)
+            return &h;
+    return nullptr;
+}
+
+int Driver::NewPointer() { return kDriverPointerBase + nextPointer_++; }
+
+Driver::Json Driver::Ui(const DriverRequest& r) {
+    GameObject& go = Resolve(r);
+    const Selectable* selectable = go.GetComponent<Selectable>();
+    const Graphic* graphic = go.GetComponent<Graphic>();
+    const Text* text = go.GetComponentInChildren<Text>(true);
+    Json children = Json::array();
+    for (Transform* c : go.transform().children())
+        children.push_back(c->gameObject().name());
+    Json color = nullptr;
+    if (graphic)
+        color = {FloatValue(graphic->color.r), FloatValue(graphic->color.g), FloatValue(graphic->color.b),
+                 FloatValue(graphic->color.a)};
+    return {{"active", go.activeInHierarchy()},
+            {"interactable", selectable ? Json(selectable->IsInteractable()) : Json(nullptr)},
+            {"text", text ? Json(text->text) : Json(nullptr)},
+            {"color", color},
+            {"children", children}};
+}
+
+Driver::Json Driver::FindText(const DriverRequest& r) {
+    std::string wanted = r.String("text");
+    Json paths = Json::array();
+    for (Text* t : engine_.FindObjectsOfType<Text>())
+        if (t->isActiveAndEnabled() && t->text == wanted)
+            paths.push_back(ObjectPath::Of(t->gameObject()));
+    return {{"paths", paths}};
+}
+
+Driver::Json Driver::Tap(const DriverRequest& r) {
+    GameObject& go = Resolve(r);
+    EventSystem& events = Events(r);
+    Vector2 at = Centre(r, go);
+    int pointer = NewPointer();
+    events.PointerDown(pointer, at);
+    events.PointerUp(pointer, at);
+    return Reach(events, go, at);
+}
+
+Driver::Json Driver::Down(const DriverRequest& r) {
+    GameObject& go = Resolve(r);
+    EventSystem& events = Events(r);
+    Vector2 at = Centre(r, go);
+    if (HeldAt(go))
+        r.Fail("'" + ObjectPath::Of(go) + "' is already held; send up first");
+    holds_.push_back({&go, NewPointer(), at});
+    events.PointerDown(holds_.back().pointer, at);
+    return Reach(events, go, at);
+}
+
+Driver::Json Driver::Up(const DriverRequest& r) {
+    GameObject& go = Resolve(r);
+    EventSystem& events = Events(r);
+    Hold* hold = HeldAt(go);
+    if (!hold)
+        r.Fail("'" + ObjectPath::Of(go) + "' is not held; send down first");
+    events.PointerUp(hold->pointer, hold->at);
+    std::erase_if(holds_, [&](const Hold& h) { return &h == hold; });
+    return Json::object();
+}
+
+Driver::Json Driver::Drag(const DriverRequest& r) {
+    GameObject& go = Resolve(r);
+    EventSystem& events = Events(r);
+    const double kReach = 100000; // canvas units: far beyond any screen
+    Vector2 by = Vector2(static_cast<float>(r.Number("dx", -kReach, kReach)),
+                         static_cast<float>(r.Number("dy", -kReach, kReach))) *
+                 CanvasScale(go);
+    // Held (by down): the finger moves on and stays down. Otherwise a whole gesture:
+    // press at the centre, move, release where it ended.
+    if (Hold* hold = HeldAt(go)) {
+        hold->at += by;
+        events.PointerMove(hold->pointer, hold->at);
+        return Json::object();
+    }
+    Vector2 from = Centre(r, go);
+    int pointer = NewPointer();
+    events.PointerDown(pointer, from);
+    events.PointerMove(pointer, from + by);
+    events.PointerUp(pointer, from + by);
+    return Reach(events, go, from);
+}
+
+Driver::Json Driver::Stick(const DriverRequest& r) {
+    GameObject& go = Resolve(r);
+    EventSystem& events = Events(r);
+    Vector2 value(static_cast<float>(r.Number("h", -1, 1)), static_cast<float>(r.Number("v", -1, 1)));
+    const RectTransform* rt = go.GetComponent<RectTransform>();
+    if (!go.GetComponent<Joystick>() || !rt)
+        r.Fail("'" + ObjectPath::Of(go) + "' is not an on-screen stick (it has no Joystick)");
+    Vector2 centre = Centre(r, go);
+    // The stick reads the finger's offset over its radius, half its smaller side.
+    const Rect local = rt->rect(), screen = rt->worldRect();
+    const float radius = 0.5f * std::min(local.width(), local.height());
+    Vector2 at = centre + value * radius * (screen.size() / local.size());
+    Hold* hold = HeldAt(go);
+    if (value == Vector2(0, 0)) {
+        if (hold) {
+            events.PointerUp(hold->pointer, hold->at);
+            std::erase_if(holds_, [&](const Hold& h) { return &h == hold; });
+        }
+        return Json::object();
+    }
+    if (hold) {
+        hold->at = at;
+        events.PointerMove(hold->pointer, at);
+        return Json::object();
+    }
+    // A thumb lands on the stick's centre and pushes it over.
+    holds_.push_back({&go, NewPointer(), at});
+    events.PointerDown(holds_.back().pointer, centre);
+    events.PointerMove(holds_.back().pointer, at);
+    return Reach(events, go, centre);
+}
+
+Driver::Json Driver::Key(const DriverRequest& r) {
+    KeyCode key = KeyByName(r, r.String("key"));
+    std::string state = r.OneOf("state", {"down", "up", "press"});
+    InputSystem* input = engine_.Get<InputSystem>();
+    if (!input)
+        r.Fail("this game runs no input system, so no key can be pressed");
+    if (state != "up")
+        input->KeyDown(key);
+    if (state != "down")
+        input->KeyUp(key);
+    return Json::object();
+}
+
+Driver::Json Driver::Type(const DriverRequest& r) {
+    GameObject& go = Resolve(r);
+    std::string text = r.String("text");
+    EventSystem& events = Events(r);
+    InputSystem* input = engine_.Get<InputSystem>();
+    if (!go.GetComponent<InputField>())
+        r.Fail("'" + ObjectPath::Of(go) + "' is not an input field");
+    if (!input)
+        r.Fail("this game runs no input system, so nothing can be typed");
+    // A tap gives the field the keyboard, as a player's would (a covered or disabled
+    // field does not take it); the text then arrives in the same frame.
+    Vector2 at = Centre(r, go);
+    int pointer = NewPointer();
+    events.PointerDown(pointer, at);
+    events.PointerUp(pointer, at);
+    input->TypeText(text);
+    return Reach(events, go, at);
+}
+
+Driver::Json Driver::Pref(const DriverRequest& r) {
     std::string key = r.String("key");
     std::string kind = r.OneOf("kind", {"int", "float", "string"});
     if (kind == "int")
@@ -328,7 +489,7 @@ Driver::Json Driver::Pref(const Request& r) {
     return {{"value", PlayerPrefs::GetString(key)}};
 }
 
-Driver::Json Driver::SetPref(const Request& r) {
+Driver::Json Driver::SetPref(const DriverRequest& r) {
     std::string key = r.String("key");
     std::string kind = r.OneOf("kind", {"int", "float", "string"});
     if (kind == "int")
@@ -340,12 +501,12 @@ Driver::Json Driver::SetPref(const Request& r) {
     return Pref(r);
 }
 
-Driver::Json Driver::Objects(const Request& r) {
+Driver::Json Driver::Objects(const DriverRequest& r) {
     std::string typeName = r.String("type");
     const FieldRegistry::Type* type = FieldRegistry::Find(typeName);
     if (!type)
         r.Fail("no component type '" + typeName + "' exports fields; registered: " +
-               CommandList(FieldRegistry::TypeNames()));
+               List(FieldRegistry::TypeNames()));
     Json objects = Json::array();
     for (GameObject* go : engine_.AllGameObjects()) {
         for (auto& c : go->components()) {
@@ -354,7 +515,7 @@ Driver::Json Driver::Objects(const Request& r) {
             Json fields = Json::object();
             for (const FieldRegistry::Field& f : type->fields)
                 fields[f.name] = ToJson(f.get(*c));
-            objects.push_back({{"path", ScenePath::Of(*go)},
+            objects.push_back({{"path", ObjectPath::Of(*go)},
                                {"active", go->activeInHierarchy()},
                                {"position", Vector(go->transform().position())},
                                {"fields", fields}});
@@ -364,13 +525,18 @@ Driver::Json Driver::Objects(const Request& r) {
     return {{"objects", objects}};
 }
 
-Driver::Json Driver::Screenshot(const Request& r) {
-    r.String("file");
-    r.Fail("no renderer is running: screenshots need boxfire started without --headless "
-           "(under Xvfb on a machine without a display)");
+Driver::Json Driver::Screenshot(const DriverRequest& r) {
+    std::string file = r.String("file");
+    Renderer* renderer = engine_.Get<Renderer>();
+    if (!renderer || !renderer->hasWindow())
+        r.Fail("no renderer is running: screenshots need boxfire started without --headless "
+               "(under Xvfb on a machine without a display)");
+    if (!renderer->Screenshot(file))
+        r.Fail("could not write '" + file + "' (has a frame been drawn? step first)");
+    return {{"file", file}};
 }
 
-Driver::Json Driver::Quit(const Request&) {
+Driver::Json Driver::Quit(const DriverRequest&) {
     Finish();
     return {{"quit", true}};
 }
