@@ -10,6 +10,8 @@
 #include "platform/core/Engine.h"
 #include "platform/fx/QualitySettings.h"
 #include "platform/input/InputSystem.h"
+#include "platform/nav/NavMesh.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Renderer.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/EventSystem.h"
@@ -29,6 +31,8 @@ std::unique_ptr<Engine> CreateGame(const GameSettings& settings) {
         engine->AddSubsystem<KeyValueStore>();
     else
         engine->AddSubsystem<KeyValueStore>(settings.profilePath);
+    engine->AddSubsystem<PhysicsWorld>(*engine);
+    engine->AddSubsystem<NavMesh>(*engine); // builds from the physics world's static colliders
     auto& input = engine->AddSubsystem<InputSystem>(*engine);
     auto& ui = engine->AddSubsystem<UISystem>(*engine);
     engine->AddSubsystem<EventSystem>(*engine, ui, input);
