@@ -63,15 +63,18 @@ bool WriteAll(int fd, const std::string& text) {
     return true;
 }
 
-// `boxfire --headless --driver ...` as a child process: requests go to its standard
-// input, answers come from its standard output, its log goes to a file.
+// `boxfire --driver ...` as a child process: requests go to its standard input, answers
+// come from its standard output, its log goes to a file.
 class DriverProcess {
 public:
-    DriverProcess(const test::TempDir& dir, std::vector<std::string> args) : logPath_(dir / "driver.log") {
+    DriverProcess(const test::TempDir& dir, std::vector<std::string> args, bool headless = true)
+        : logPath_(dir / "driver.log") {
         int in[2], out[2];
         if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0)
             return;
-        args.insert(args.begin(), {BOXFIRE_EXE, "--headless", "--driver"});
+        args.insert(args.begin(), {BOXFIRE_EXE, "--driver"});
+        if (headless)
+            args.push_back("--headless");
         std::vector<char*> argv;
         for (auto& a : args)
             argv.push_back(a.data());
@@ -161,6 +164,10 @@ TEST_F(DriverScript, PlaysTheMainMenuAndQuitsLikeTheGame) {
     EXPECT_EQ(game.Ask({{"cmd", "pref"}, {"key", "Money"}, {"kind", "int"}})["value"], 5000);
     EXPECT_EQ(game.Ask({{"cmd", "pref"}, {"key", "TypeGame"}, {"kind", "string"}})["value"], "BattleRoyale");
     EXPECT_EQ(game.Ask({{"cmd", "setpref"}, {"key", "Money"}, {"kind", "int"}, {"value", 1234}})["value"], 1234);
+    json menu = game.Ask({{"cmd", "ui"}, {"path", "MainMenu"}});
+    EXPECT_EQ(menu["active"], true) << menu;
+    EXPECT_EQ(game.Ask({{"cmd", "ui"}, {"path", "MainMenu/Shop"}})["error"],
+              "ui: 'MainMenu/Shop': 'MainMenu' has no child named 'Shop'");
 
     EXPECT_EQ(game.Ask({{"cmd", "quit"}}), json::parse(R"({"ok":true,"quit":true})"));
     EXPECT_EQ(game.Wait(), 0) << game.Log();
@@ -201,6 +208,38 @@ TEST_F(DriverScript, ASignalWhileWaitingForTheScriptQuitsCleanly) {
     game.Signal(SIGTERM);
     EXPECT_EQ(game.Wait(), 0) << game.Log();
     EXPECT_NE(game.Log().find("driver: asked to stop; quitting"), std::string::npos) << game.Log();
+}
+
+TEST_F(DriverScript, ScreenshotsNeedARenderer) {
+    std::string shot = dir / "shot.png";
+    {
+        DriverProcess headless(dir, {"--profile", profile, "--scene", "MainMenu"});
+        ASSERT_TRUE(headless.started());
+        std::string error = headless.Ask({{"cmd", "screenshot"}, {"file", shot}})["error"];
+        EXPECT_EQ(error.rfind("screenshot: no renderer is running", 0), 0u) << error;
+    }
+    // Without an X server, SDL's offscreen driver draws through EGL.
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display)
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    DriverProcess windowed(dir, {"--profile", profile, "--scene", "MainMenu"}, false);
+    ASSERT_TRUE(windowed.started());
+    EXPECT_EQ(windowed.Ask({{"cmd", "frames"}, {"n", 2}})["frame"], 2);
+    json a = windowed.Ask({{"cmd", "screenshot"}, {"file", shot}});
+    if (a.value("error", "").find("no renderer") != std::string::npos)
+        GTEST_SKIP() << "no display and no EGL here: " << windowed.Log();
+    EXPECT_EQ(a, (json{{"ok", true}, {"file", shot}})) << windowed.Log();
+    // The PNG's header: its signature, then the width and height of the window.
+    std::ifstream png(shot, std::ios::binary);
+    unsigned char header[24] = {};
+    png.read(reinterpret_cast<char*>(header), sizeof header);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(header) + 1, 3), "PNG");
+    auto be32 = [&](int at) { return header[at] << 24 | header[at + 1] << 16 | header[at + 2] << 8 | header[at + 3]; };
+    EXPECT_EQ(be32(16), 1280);
+    EXPECT_EQ(be32(20), 720);
+    EXPECT_EQ(windowed.Ask({{"cmd", "quit"}})["quit"], true);
+    EXPECT_EQ(windowed.Wait(), 0) << windowed.Log();
 }
 
 TEST_F(DriverScript, ServesOneTcpClientAfterAnotherOnLoopback) {
