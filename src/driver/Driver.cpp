@@ -145,7 +145,10 @@ int Driver::Run() {
         // standard error instead.
         std::fflush(stdout);
         int answers = ::dup(STDOUT_FILENO);
-        ::dup2(STDERR_FILENO, STDOUT_FILENO);
+        if (answers < 0 || ::dup2(STDERR_FILENO, STDOUT_FILENO) < 0) {
+            spdlog::error("driver: cannot set standard output aside for the answers");
+            return 1;
+        }
         LineStream stream(STDIN_FILENO, answers, kMaxLineBytes);
         Serve(stream);
         ::close(answers);
@@ -266,7 +269,11 @@ Driver::Json Driver::RunFrames(long frames) {
 
 Driver::Json Driver::Step(const DriverRequest& r) {
     double seconds = r.Number("seconds", 0, kMaxStepSeconds);
-    return RunFrames(std::lround(seconds / options_.frameTime));
+    long frames = std::lround(seconds / options_.frameTime);
+    if (frames > kMaxStepFrames)
+        r.Fail(std::to_string(frames) + " frames of " + std::to_string(options_.frameTime) +
+               " s are more than the " + std::to_string(kMaxStepFrames) + " one command runs; split the step");
+    return RunFrames(frames);
 }
 
 Driver::Json Driver::Frames(const DriverRequest& r) { return RunFrames(r.Integer("n", 0, kMaxStepFrames)); }
