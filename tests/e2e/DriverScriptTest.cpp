@@ -9,6 +9,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <regex>
+#include <sstream>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -254,6 +255,19 @@ TEST_F(DriverScript, ServesOneTcpClientAfterAnotherOnLoopback) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     ASSERT_FALSE(port.empty()) << log;
+    // The kernel's table of listening sockets: the port is bound to 127.0.0.1 alone.
+    std::ifstream table("/proc/net/tcp");
+    char portHex[8];
+    std::snprintf(portHex, sizeof portHex, ":%04X", std::stoi(port[1].str()));
+    std::vector<std::string> bound;
+    for (std::string row; std::getline(table, row);) {
+        std::istringstream fields(row);
+        std::string slot, local, remote, state;
+        fields >> slot >> local >> remote >> state;
+        if (state == "0A" && local.ends_with(portHex)) // 0A: listening
+            bound.push_back(local.substr(0, local.find(':')));
+    }
+    EXPECT_EQ(bound, std::vector<std::string>{"0100007F"});
 
     auto connectClient = [&] {
         int fd = socket(AF_INET, SOCK_STREAM, 0);
