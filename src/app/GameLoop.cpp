@@ -27,6 +27,8 @@ void GameLoop::InstallSignalHandlers() {
     sigaction(SIGTERM, &action, nullptr);
 }
 
+int GameLoop::QuitSignal() { return quitSignal; }
+
 void GameLoop::Run(Engine& engine, const LoopSettings& settings) {
     // With a window, frames follow the wall clock at the target rate; without one the
     // game advances a fixed step per frame, as fast as it can, so runs repeat exactly.

@@ -18,6 +18,8 @@ public:
     // SIGINT and SIGTERM then quit as the game's own quit does. A second signal kills
     // the process at once, for a shutdown that hangs.
     static void InstallSignalHandlers();
+    // The signal that asked to quit, or 0: for loops other than Run (the driver's).
+    static int QuitSignal();
     // With a window: real frame times, paced to the engine's target frame rate.
     // Headless: steps `frameTime` per frame as fast as it can.
     static void Run(Engine& engine, const LoopSettings& settings);

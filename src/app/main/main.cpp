@@ -1,12 +1,14 @@
 // boxfire: the game. Flags choose headless stepping, the first scene, a frame budget,
 // the profile file, the random seed and the log level.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include <CLI/CLI.hpp>
 
 #include "app/GameLoop.h"
 #include "app/GameSetup.h"
+#include "driver/Driver.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/store/KeyValueStore.h"
@@ -39,6 +41,12 @@ int main(int argc, char** argv) {
     app.add_option("--log-level", logLevel, "Log level")
         ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "critical", "off"}))
         ->capture_default_str();
+    std::optional<int> driverPort;
+    CLI::Option* driver = app.add_option("--driver", driverPort,
+                                         "Play from a script: JSON lines on standard input, or on this "
+                                         "TCP port of 127.0.0.1 (0 picks one); see docs/driver.md")
+                              ->expected(0, 1)
+                              ->check(CLI::Range(0, 65535));
     CLI11_PARSE(app, argc, argv);
 
     bf::InitLogging(logLevel);
@@ -49,6 +57,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     engine->LoadSceneNow(scene);
+    if (*driver) {
+        auto signalled = [] { return bf::GameLoop::QuitSignal() != 0; };
+        return bf::Driver(*engine, {driverPort, loop.frameTime, signalled}).Run();
+    }
     bf::GameLoop::Run(*engine, loop);
     return 0;
 }

@@ -55,5 +55,48 @@ INSTANTIATE_TEST_SUITE_P(
         BadPath{"EmptySegment", "Canvas//#0", 1, "segment 1 is empty"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Menu (active): Canvas { Title, Button, Button, "", "a/b" }; Overlay (additive): Canvas;
+// kept across loads: Sound.
+class ObjectPathRoots : public ::testing::Test {
+public:
+    Engine engine;
+    GameObject *canvas = nullptr, *overlay = nullptr, *sound = nullptr;
+    std::vector<GameObject*> children;
+    void SetUp() override {
+        engine.RegisterScene("Menu", [this](Scene&) {
+            canvas = engine.CreateGameObject("Canvas");
+            for (const char* name : {"Title", "Button", "Button", "", "a/b"})
+                children.push_back(engine.CreateGameObject(name, &canvas->transform()));
+        });
+        engine.RegisterScene("Overlay", [this](Scene&) { overlay = engine.CreateGameObject("Canvas"); });
+        engine.LoadSceneNow("Menu");
+        engine.LoadSceneNow("Overlay", LoadSceneMode::Additive);
+        sound = engine.CreateGameObject("Sound");
+        engine.DontDestroyOnLoad(sound);
+    }
+};
+
+TEST_F(ObjectPathRoots, ChildNumbersCountRootsOfEveryLoadedSceneActiveFirst) {
+    EXPECT_EQ(ObjectPath::Roots(engine), (std::vector<GameObject*>{canvas, overlay, sound}));
+    EXPECT_EQ(ObjectPath::Find(engine, "Canvas").object, canvas);
+    EXPECT_EQ(ObjectPath::Find(engine, "#1").object, overlay);
+    EXPECT_EQ(ObjectPath::Find(engine, "#0/#2").object, children[2]);
+    EXPECT_EQ(ObjectPath::Find(engine, "Sound").object, sound);
+    const ObjectPath::Result r = ObjectPath::Find(engine, "#3");
+    EXPECT_EQ(r.failedSegment, 0);
+    EXPECT_NE(r.error.find("there are 3 root objects, so there is no #3"), std::string::npos) << r.error;
+}
+
+TEST_F(ObjectPathRoots, PathsOfObjectsResolveBackToThem) {
+    EXPECT_EQ(ObjectPath::Of(*children[1]), "Canvas/Button");
+    EXPECT_EQ(ObjectPath::Of(*children[2]), "Canvas/#2");
+    EXPECT_EQ(ObjectPath::Of(*children[3]), "Canvas/#3");
+    EXPECT_EQ(ObjectPath::Of(*overlay), "#1");
+    std::vector<GameObject*> all = children;
+    all.insert(all.end(), {canvas, overlay, sound});
+    for (GameObject* go : all)
+        EXPECT_EQ(ObjectPath::Find(engine, ObjectPath::Of(*go)).object, go) << ObjectPath::Of(*go);
+}
+
 } // namespace
 } // namespace bf::test

@@ -1,0 +1,296 @@
+// Plays the built `boxfire --headless --driver` from a script, as a QA script or a CI
+// job would: requests on its standard input (or a TCP port), answers read back.
+#include <arpa/inet.h>
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <fstream>
+#include <iterator>
+#include <netinet/in.h>
+#include <poll.h>
+#include <regex>
+#include <sstream>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "platform/store/KeyValueStore.h"
+#include "support/TempDir.h"
+
+using namespace bf;
+using nlohmann::json;
+
+namespace {
+
+constexpr int kAnswerTimeoutMs = 30000;
+
+// One line from `fd`, waiting at most kAnswerTimeoutMs; "" when it closed or timed out.
+std::string ReadLine(int fd, std::string& buffer) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kAnswerTimeoutMs);
+    while (true) {
+        if (size_t nl = buffer.find('\n'); nl != std::string::npos) {
+            std::string line = buffer.substr(0, nl);
+            buffer.erase(0, nl + 1);
+            return line;
+        }
+        int left = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                        deadline - std::chrono::steady_clock::now())
+                                        .count());
+        pollfd p{fd, POLLIN, 0};
+        if (left <= 0 || poll(&p, 1, left) <= 0)
+            return {};
+        char chunk[4096];
+        ssize_t n = read(fd, chunk, sizeof chunk);
+        if (n <= 0)
+            return {};
+        buffer.append(chunk, static_cast<size_t>(n));
+    }
+}
+
+bool WriteAll(int fd, const std::string& text) {
+    for (size_t done = 0; done < text.size();) {
+        ssize_t n = send(fd, text.data() + done, text.size() - done, MSG_NOSIGNAL);
+        if (n < 0 && errno == ENOTSOCK)
+            n = write(fd, text.data() + done, text.size() - done);
+        if (n <= 0)
+            return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// `boxfire --driver ...` as a child process: requests go to its standard input, answers
+// come from its standard output, its log goes to a file.
+class DriverProcess {
+public:
+    DriverProcess(const test::TempDir& dir, std::vector<std::string> args, bool headless = true)
+        : logPath_(dir / "driver.log") {
+        int in[2], out[2];
+        if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0)
+            return;
+        args.insert(args.begin(), {BOXFIRE_EXE, "--driver"});
+        if (headless)
+            args.push_back("--headless");
+        std::vector<char*> argv;
+        for (auto& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t files;
+        posix_spawn_file_actions_init(&files);
+        posix_spawn_file_actions_adddup2(&files, in[0], 0);
+        posix_spawn_file_actions_adddup2(&files, out[1], 1);
+        posix_spawn_file_actions_addopen(&files, 2, logPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (posix_spawn(&pid_, BOXFIRE_EXE, &files, nullptr, argv.data(), environ) != 0)
+            pid_ = -1;
+        posix_spawn_file_actions_destroy(&files);
+        close(in[0]);
+        close(out[1]);
+        requests_ = in[1];
+        answers_ = out[0];
+    }
+    ~DriverProcess() {
+        CloseInput();
+        if (answers_ >= 0)
+            close(answers_);
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+
+    bool started() const { return pid_ > 0; }
+    void Signal(int signal) const { kill(pid_, signal); }
+    // Sends one line and returns the one line that answers it ("" if none came).
+    std::string Exchange(const std::string& line) {
+        if (!WriteAll(requests_, line + "\n"))
+            return {};
+        return ReadLine(answers_, buffer_);
+    }
+    json Ask(const json& request) {
+        std::string answer = Exchange(request.dump());
+        json parsed = json::parse(answer, nullptr, false);
+        EXPECT_TRUE(parsed.is_object()) << request << " got '" << answer << "'\n" << Log();
+        return parsed;
+    }
+    void CloseInput() {
+        if (requests_ >= 0)
+            close(requests_);
+        requests_ = -1;
+    }
+    // The exit code, or -1 when it was killed or did not end within the timeout.
+    int Wait() {
+        for (int waited = 0; pid_ > 0 && waited < kAnswerTimeoutMs; waited += 10) {
+            int status = 0;
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return -1;
+    }
+    std::string Log() const {
+        std::ifstream in(logPath_);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+
+private:
+    std::string logPath_;
+    pid_t pid_ = -1;
+    int requests_ = -1, answers_ = -1;
+    std::string buffer_;
+};
+
+class DriverScript : public ::testing::Test {
+protected:
+    test::TempDir dir;
+    std::string profile = dir / "profile.db";
+};
+
+} // namespace
+
+TEST_F(DriverScript, PlaysTheMainMenuAndQuitsLikeTheGame) {
+    DriverProcess game(dir, {"--profile", profile, "--seed", "7", "--scene", "MainMenu"});
+    ASSERT_TRUE(game.started());
+
+    EXPECT_EQ(game.Ask({{"cmd", "scene"}}), json::parse(R"({"ok":true,"scenes":["MainMenu"]})"));
+    json step = game.Ask({{"cmd", "step"}, {"seconds", 0.5}});
+    EXPECT_EQ(step["frame"], 60) << step;
+    EXPECT_NEAR(step["time"].get<double>(), 0.5, 1e-5);
+    EXPECT_EQ(game.Ask({{"cmd", "pref"}, {"key", "Money"}, {"kind", "int"}})["value"], 5000);
+    EXPECT_EQ(game.Ask({{"cmd", "pref"}, {"key", "TypeGame"}, {"kind", "string"}})["value"], "BattleRoyale");
+    EXPECT_EQ(game.Ask({{"cmd", "setpref"}, {"key", "Money"}, {"kind", "int"}, {"value", 1234}})["value"], 1234);
+    json menu = game.Ask({{"cmd", "ui"}, {"path", "MainMenu"}});
+    EXPECT_EQ(menu["active"], true) << menu;
+    EXPECT_EQ(game.Ask({{"cmd", "ui"}, {"path", "MainMenu/Shop"}})["error"],
+              "ui: 'MainMenu/Shop': 'MainMenu' has no child named 'Shop'");
+
+    EXPECT_EQ(game.Ask({{"cmd", "quit"}}), json::parse(R"({"ok":true,"quit":true})"));
+    EXPECT_EQ(game.Wait(), 0) << game.Log();
+    EXPECT_EQ(KeyValueStore(profile).GetInt("Money"), 1234);
+}
+
+TEST_F(DriverScript, BadInputIsAnsweredAndTheGameGoesOn) {
+    DriverProcess game(dir, {"--profile", profile, "--scene", "MainMenu"});
+    ASSERT_TRUE(game.started());
+    struct Case {
+        std::string line;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"step 1", "not JSON"},
+        {R"({"cmd":"dance"})", "unknown command 'dance'"},
+        {R"({"cmd":"frames"})", "frames: missing field 'n'"},
+        {R"({"cmd":"step","seconds":"soon"})", "step: field 'seconds' must be a number, got string"},
+        {std::string(200000, 'x'), "line longer than 65536 bytes"},
+        {"{\"cmd\":\"scene\",\"pad\":\"" + std::string(70000, ' ') + "\"}", "line longer than"},
+    };
+    for (const Case& c : cases) {
+        json a = json::parse(game.Exchange(c.line), nullptr, false);
+        ASSERT_TRUE(a.is_object()) << c.line.substr(0, 40) << "\n" << game.Log();
+        EXPECT_EQ(a["ok"], false);
+        EXPECT_NE(a.value("error", "").find(c.error), std::string::npos) << a;
+    }
+    EXPECT_EQ(game.Ask({{"cmd", "frames"}, {"n", 3}})["frame"], 3);
+    // The end of the script's input quits the game the way the application does.
+    game.CloseInput();
+    EXPECT_EQ(game.Wait(), 0) << game.Log();
+}
+
+TEST_F(DriverScript, ASignalWhileWaitingForTheScriptQuitsCleanly) {
+    DriverProcess game(dir, {"--profile", profile, "--scene", "MainMenu"});
+    ASSERT_TRUE(game.started());
+    EXPECT_EQ(game.Ask({{"cmd", "frames"}, {"n", 1}})["frame"], 1); // now waiting for the next line
+    game.Signal(SIGTERM);
+    EXPECT_EQ(game.Wait(), 0) << game.Log();
+    EXPECT_NE(game.Log().find("driver: asked to stop; quitting"), std::string::npos) << game.Log();
+}
+
+TEST_F(DriverScript, ScreenshotsNeedARenderer) {
+    std::string shot = dir / "shot.png";
+    {
+        DriverProcess headless(dir, {"--profile", profile, "--scene", "MainMenu"});
+        ASSERT_TRUE(headless.started());
+        std::string error = headless.Ask({{"cmd", "screenshot"}, {"file", shot}})["error"];
+        EXPECT_EQ(error.rfind("screenshot: no renderer is running", 0), 0u) << error;
+    }
+    // Without an X server, SDL's offscreen driver draws through EGL.
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display)
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    DriverProcess windowed(dir, {"--profile", profile, "--scene", "MainMenu"}, false);
+    ASSERT_TRUE(windowed.started());
+    EXPECT_EQ(windowed.Ask({{"cmd", "frames"}, {"n", 2}})["frame"], 2);
+    json a = windowed.Ask({{"cmd", "screenshot"}, {"file", shot}});
+    if (a.value("error", "").find("no renderer") != std::string::npos)
+        GTEST_SKIP() << "no display and no EGL here: " << windowed.Log();
+    EXPECT_EQ(a, (json{{"ok", true}, {"file", shot}})) << windowed.Log();
+    // The PNG's header: its signature, then the width and height of the window.
+    std::ifstream png(shot, std::ios::binary);
+    unsigned char header[24] = {};
+    png.read(reinterpret_cast<char*>(header), sizeof header);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(header) + 1, 3), "PNG");
+    auto be32 = [&](int at) { return header[at] << 24 | header[at + 1] << 16 | header[at + 2] << 8 | header[at + 3]; };
+    EXPECT_EQ(be32(16), 1280);
+    EXPECT_EQ(be32(20), 720);
+    EXPECT_EQ(windowed.Ask({{"cmd", "quit"}})["quit"], true);
+    EXPECT_EQ(windowed.Wait(), 0) << windowed.Log();
+}
+
+TEST_F(DriverScript, ServesOneTcpClientAfterAnotherOnLoopback) {
+    DriverProcess game(dir, {"0", "--profile", profile, "--scene", "MainMenu"});
+    ASSERT_TRUE(game.started());
+    std::smatch port;
+    std::string log;
+    for (int i = 0; i < 3000; ++i) {
+        log = game.Log();
+        if (std::regex_search(log, port, std::regex(R"(listening on 127\.0\.0\.1:(\d+))")))
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_FALSE(port.empty()) << log;
+    // The kernel's table of listening sockets: the port is bound to 127.0.0.1 alone.
+    std::ifstream table("/proc/net/tcp");
+    char portHex[8];
+    std::snprintf(portHex, sizeof portHex, ":%04X", std::stoi(port[1].str()));
+    std::vector<std::string> bound;
+    for (std::string row; std::getline(table, row);) {
+        std::istringstream fields(row);
+        std::string slot, local, remote, state;
+        fields >> slot >> local >> remote >> state;
+        if (state == "0A" && local.ends_with(portHex)) // 0A: listening
+            bound.push_back(local.substr(0, local.find(':')));
+    }
+    EXPECT_EQ(bound, std::vector<std::string>{"0100007F"});
+
+    auto connectClient = [&] {
+        int fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_port = htons(static_cast<uint16_t>(std::stoi(port[1].str())));
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        EXPECT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+        return fd;
+    };
+    std::string buffer;
+    int first = connectClient();
+    ASSERT_TRUE(WriteAll(first, "{\"cmd\":\"frames\",\"n\":2}\n"));
+    EXPECT_EQ(json::parse(ReadLine(first, buffer))["frame"], 2);
+    close(first);
+
+    int second = connectClient();
+    buffer.clear();
+    ASSERT_TRUE(WriteAll(second, "{\"id\":1,\"cmd\":\"frames\",\"n\":1}\n{\"cmd\":\"quit\"}\n"));
+    json a = json::parse(ReadLine(second, buffer));
+    EXPECT_EQ(a["id"], 1);
+    EXPECT_EQ(a["frame"], 3) << "the game went on where the first client left it";
+    EXPECT_EQ(json::parse(ReadLine(second, buffer))["quit"], true);
+    close(second);
+    EXPECT_EQ(game.Wait(), 0) << game.Log();
+}
