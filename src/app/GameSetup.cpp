@@ -10,12 +10,14 @@
 #include "platform/core/Engine.h"
 #include "platform/fx/QualitySettings.h"
 #include "platform/input/InputSystem.h"
+#include "platform/net/NetworkClient.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Renderer.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/UISystem.h"
+#include "server/EmbeddedServer.h"
 
 namespace bf {
 
@@ -34,6 +36,8 @@ std::unique_ptr<Engine> CreateGame(const GameSettings& settings) {
     engine->AddSubsystem<PhysicsWorld>(*engine);
     engine->AddSubsystem<NavMesh>(*engine); // builds from the physics world's static colliders
     auto& input = engine->AddSubsystem<InputSystem>(*engine);
+    engine->AddSubsystem<NetworkClient>(*engine).SetAppSettings(settings.network);
+    EmbeddedServer::Install(*engine); // when nothing answers at a loopback address
     auto& ui = engine->AddSubsystem<UISystem>(*engine);
     engine->AddSubsystem<EventSystem>(*engine, ui, input);
     engine->AddSubsystem<AnimationSystem>(*engine);

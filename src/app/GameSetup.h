@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/net/NetworkSettings.h"
+
 namespace bf {
 
 class Engine;
@@ -14,6 +16,7 @@ struct GameSettings {
     std::string profilePath; // the store file; empty keeps the profile in memory (tests)
     uint32_t seed = 0;       // 0 draws one, and the log says which
     bool headless = true;    // no window, no sound device
+    NetworkSettings network{}; // where the room service is; hosted here when absent
 };
 
 // A new engine, made current, with the store and the content registered. No scene is

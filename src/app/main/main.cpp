@@ -1,5 +1,5 @@
 // boxfire: the game. Flags choose headless stepping, the first scene, a frame budget,
-// the profile file, the random seed and the log level.
+// the profile file, the random seed, the room service and the log level.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -41,6 +41,11 @@ int main(int argc, char** argv) {
     app.add_option("--log-level", logLevel, "Log level")
         ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "critical", "off"}))
         ->capture_default_str();
+    std::string server;
+    app.add_option("--server", server,
+                   "Room service as HOST:PORT (default: $BOXFIRE_SERVER, else 127.0.0.1:" +
+                       std::to_string(bf::NetworkSettings::kDefaultPort) +
+                       "); a loopback address with no server is hosted by the game itself");
     std::optional<int> driverPort;
     CLI::Option* driver = app.add_option("--driver", driverPort,
                                          "Play from a script: JSON lines on standard input, or on this "
@@ -50,8 +55,13 @@ int main(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
 
     bf::InitLogging(logLevel);
+    bf::NetworkSettings network;
+    if (std::string error; !network.ApplyOverrides(server, &error)) {
+        spdlog::error("{}", error);
+        return 2;
+    }
     auto engine = bf::CreateGame({profile.empty() ? bf::KeyValueStore::DefaultPath() : profile,
-                                  seed, headless});
+                                  seed, headless, network});
     if (!engine->HasScene(scene)) {
         spdlog::error("there is no scene named '{}'; start without --scene for the main menu", scene);
         return 2;

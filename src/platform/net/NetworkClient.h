@@ -56,6 +56,14 @@ public:
     // Starts connecting; OnConnectedToMaster follows, or OnDisconnected. Clients of other
     // `gameVersion`s never share a room. False when already connected or connecting.
     bool ConnectUsingSettings(const NetworkSettings& settings, std::string gameVersion);
+    // The same with the settings the application keeps (see SetAppSettings).
+    bool ConnectUsingSettings(std::string gameVersion) {
+        return ConnectUsingSettings(appSettings_, std::move(gameVersion));
+    }
+    // Where the application's service is: set once at start-up from the built-in
+    // default, BOXFIRE_SERVER and --server, and used by every later connection.
+    const NetworkSettings& appSettings() const { return appSettings_; }
+    void SetAppSettings(NetworkSettings settings) { appSettings_ = std::move(settings); }
     // Leaves the room and the server; OnDisconnected(DisconnectByClientLogic) follows.
     void Disconnect();
     ClientState state() const { return state_; }
@@ -205,7 +213,8 @@ private:
     void Notify(Fn&& fn);
 
     Engine& engine_;
-    NetworkSettings settings_;
+    NetworkSettings settings_;     // of the current connection
+    NetworkSettings appSettings_;
     std::string gameVersion_;
     std::string nickName_;
     ClientState state_ = ClientState::PeerCreated;
