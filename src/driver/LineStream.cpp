@@ -2,11 +2,11 @@
 
 #include <cerrno>
 #include <cstring>
-#include <utility>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 #include <spdlog/spdlog.h>
 
@@ -21,20 +21,15 @@ LineStream::Read LineStream::ReadLine(std::string& line) {
     while (true) {
         size_t newline = buffer_.find('\n', scanned_);
         if (newline != std::string::npos) {
-            bool wasSkipping = std::exchange(skipping_, false);
-            bool tooLong = !wasSkipping && newline > maxLine_;
-            if (!wasSkipping && !tooLong) {
-                line.assign(buffer_, 0, newline);
-                if (!line.empty() && line.back() == '\r')
-                    line.pop_back();
-            }
+            bool skipped = std::exchange(skipping_, false);
+            bool tooLong = newline > maxLine_;
+            if (!skipped && !tooLong)
+                TakeLine(newline, line);
             buffer_.erase(0, newline + 1);
             scanned_ = 0;
-            if (tooLong)
-                return Read::TooLong;
-            if (!wasSkipping)
-                return Read::Line;
-            continue;
+            if (skipped)
+                continue; // the end of a line already reported as too long
+            return tooLong ? Read::TooLong : Read::Line;
         }
         scanned_ = buffer_.size();
         if (skipping_) {
@@ -50,7 +45,7 @@ LineStream::Read LineStream::ReadLine(std::string& line) {
         if (ended_) {
             if (buffer_.empty())
                 return Read::End;
-            line = std::move(buffer_);
+            TakeLine(buffer_.size(), line);
             buffer_.clear();
             scanned_ = 0;
             return Read::Line;
@@ -71,6 +66,12 @@ LineStream::Read LineStream::ReadLine(std::string& line) {
             ended_ = true;
         }
     }
+}
+
+void LineStream::TakeLine(size_t length, std::string& line) const {
+    line.assign(buffer_, 0, length);
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
 }
 
 bool LineStream::WriteLine(std::string_view line) {

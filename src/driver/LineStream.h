@@ -27,6 +27,9 @@ public:
     bool WriteLine(std::string_view line);
 
 private:
+    // The first `length` bytes of the buffer, without a closing '\r'.
+    void TakeLine(size_t length, std::string& line) const;
+
     int in_, out_;
     bool outIsSocket_ = false;
     size_t maxLine_;

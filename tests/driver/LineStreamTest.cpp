@@ -28,7 +28,7 @@ std::vector<std::string> ReadAll(const std::string& input, size_t maxLine) {
 } // namespace
 
 TEST(LineStream, SplitsLinesAndDropsCarriageReturns) {
-    EXPECT_EQ(ReadAll("a\r\nbb\n\nlast", 8), (std::vector<std::string>{"a", "bb", "", "last"}));
+    EXPECT_EQ(ReadAll("a\r\nbb\n\nlast\r", 8), (std::vector<std::string>{"a", "bb", "", "last"}));
 }
 
 TEST(LineStream, ReportsAnOverlongLineOnceAndGoesOn) {
