@@ -25,6 +25,15 @@ std::vector<Ref<Component>> Snapshot(const GameObject& go) {
     return out;
 }
 
+// The same for children, which hooks may destroy or move.
+std::vector<Ref<GameObject>> ChildSnapshot(const GameObject& go) {
+    std::vector<Ref<GameObject>> out;
+    out.reserve(go.transform().children().size());
+    for (Transform* c : go.transform().children())
+        out.emplace_back(&c->gameObject());
+    return out;
+}
+
 std::vector<Ref<GameObject>> RefsTo(const std::vector<GameObject*>& objects) {
     return {objects.begin(), objects.end()};
 }
@@ -223,10 +232,7 @@ void Engine::Activate(GameObject& go) {
             Wake(*r);
     if (!self)
         return;
-    std::vector<Ref<GameObject>> children;
-    for (Transform* c : go.transform_.children())
-        children.emplace_back(&c->gameObject());
-    for (auto& child : children)
+    for (auto& child : ChildSnapshot(go))
         if (child && child->activeSelf_ && child->activeInHierarchy())
             Activate(*child);
 }
@@ -246,10 +252,7 @@ void Engine::Deactivate(GameObject& go) {
             coroutines_.StopAll(*r);
     if (!self)
         return;
-    std::vector<Ref<GameObject>> children;
-    for (Transform* c : go.transform_.children())
-        children.emplace_back(&c->gameObject());
-    for (auto& child : children)
+    for (auto& child : ChildSnapshot(go))
         if (child)
             Deactivate(*child);
 }
@@ -450,10 +453,7 @@ void Engine::SendDestroy(GameObject& go) {
         }
     if (!self)
         return;
-    std::vector<Ref<GameObject>> children;
-    for (Transform* c : go.transform_.children())
-        children.emplace_back(&c->gameObject());
-    for (auto& child : children)
+    for (auto& child : ChildSnapshot(go))
         if (child)
             SendDestroy(*child);
 }
