@@ -98,6 +98,7 @@ void ContactReporter::Collect(btDispatcher& dispatcher, const PhysicsWorld& worl
         else if (i == current_.size() || next_[j] < current_[i])
             events_.push_back({Kind::Enter, next_[j++]});
         else {
+            next_[j].enteredA = next_[j].enteredB = true;
             events_.push_back({Kind::Stay, next_[j++]});
             ++i;
         }
@@ -114,18 +115,28 @@ bool ContactReporter::IsCurrent(const Pair& pair) const {
     return std::binary_search(current_.begin(), current_.end(), pair);
 }
 
+ContactReporter::Pair* ContactReporter::FindCurrent(const Pair& pair) {
+    auto it = std::lower_bound(current_.begin(), current_.end(), pair);
+    return it != current_.end() && !(pair < *it) ? &*it : nullptr;
+}
+
 void ContactReporter::Dispatch() {
     // Handlers may end pairs (disabling or destroying colliders); an ended pair gets no
-    // further enter or stay, and its exit has already gone out from Remove.
+    // further enter or stay, and its exit has already gone out from Remove to each side
+    // that had its enter.
     for (const Event& e : events_) {
         if (!e.pair.a || !e.pair.b)
             continue;
-        if (e.kind != Kind::Exit && !IsCurrent(e.pair))
-            continue;
-        Deliver(e.kind, e.pair, true, e.kind == Kind::Exit);
-        if (e.kind != Kind::Exit && !IsCurrent(e.pair))
-            continue;
-        Deliver(e.kind, e.pair, false, e.kind == Kind::Exit);
+        for (bool selfIsA : {true, false}) {
+            if (e.kind != Kind::Exit) {
+                Pair* current = FindCurrent(e.pair);
+                if (!current)
+                    break;
+                // Marked first: this side's own handler may end the pair.
+                (selfIsA ? current->enteredA : current->enteredB) = true;
+            }
+            Deliver(e.kind, e.pair, selfIsA, e.kind == Kind::Exit);
+        }
     }
 }
 
@@ -137,8 +148,11 @@ void ContactReporter::Remove(Collider& leaving) {
         ended.push_back(p);
         return true;
     });
-    for (const Pair& p : ended)
-        Deliver(Kind::Exit, p, p.b.Get() == &leaving, true);
+    for (const Pair& p : ended) {
+        bool toA = p.b.Get() == &leaving;
+        if (toA ? p.enteredA : p.enteredB)
+            Deliver(Kind::Exit, p, toA, true);
+    }
 }
 
 void ContactReporter::Clear() {

@@ -36,6 +36,9 @@ private:
         uint32_t firstA = 0, firstB = 0, count = 0; // contact points seen from a and from b
         Vector3 velocity{0, 0, 0}; // a's velocity minus b's
         Vector3 impulse{0, 0, 0};  // on a
+        // Whether each side has been handed its enter: a side that has not gets no exit
+        // when the pair ends before its turn (a handler of the other side ended it).
+        bool enteredA = false, enteredB = false;
         bool operator<(const Pair& o) const { return key != o.key ? key < o.key : trigger < o.trigger; }
     };
     struct Event {
@@ -53,6 +56,7 @@ private:
 
     static Vector3 VelocityAtStep(const Collider& c);
     bool IsCurrent(const Pair& pair) const;
+    Pair* FindCurrent(const Pair& pair);
     // Calls the hooks of `self`'s object (and of its body's object) about `other`.
     void Deliver(Kind kind, const Pair& pair, bool selfIsA, bool emptyContacts);
 

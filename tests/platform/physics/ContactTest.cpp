@@ -83,6 +83,56 @@ TEST_F(ContactTest, HandlersMayDestroyTheOtherObjectOutright) {
                                                            "TriggerEnter Second", "TriggerExit Second"}));
 }
 
+// On its first enter, takes a collider out of the world: its own or another one.
+class Ender : public Component {
+public:
+    Collider* target = nullptr;
+    bool done = false;
+    void OnTriggerEnter(Collider*) override {
+        if (!done && target)
+            target->SetEnabled(false);
+        done = true;
+    }
+};
+
+TEST_F(ContactTest, APairEndedBeforeItsEnterReachedASideSendsThatSideNoExit) {
+    // Two balls enter the volume in the same step; the volume's pairs are handed out in
+    // the order the balls were made, the volume's side of each pair first.
+    enum Ends { SecondBall, TheVolume };
+    for (Ends ends : {SecondBall, TheVolume}) {
+        volumeLog->events.clear();
+        volume->GetComponent<BoxCollider>()->SetEnabled(true);
+        GameObject* first = Glider(0, 0);
+        first->SetName("First");
+        auto* firstLog = first->AddComponent<ContactLog>();
+        GameObject* second = Glider(0.6f, 0); // clear of the first
+        second->SetName("Second");
+        auto* secondLog = second->AddComponent<ContactLog>();
+        auto* ender = volume->AddComponent<Ender>();
+        ender->target = ends == SecondBall ? static_cast<Collider*>(second->GetComponent<SphereCollider>())
+                                           : volume->GetComponent<BoxCollider>();
+        Steps(3);
+
+        if (ends == SecondBall) {
+            // The volume met the first ball, then the second left before it was met.
+            EXPECT_EQ(volumeLog->events, (std::vector<std::string>{"TriggerEnter First", "TriggerStay First",
+                                                                   "TriggerStay First"}));
+            EXPECT_EQ(firstLog->events.front(), "TriggerEnter Volume");
+            EXPECT_TRUE(secondLog->events.empty()) << secondLog->events.front();
+        } else {
+            // The volume left while handling its first enter: it had met only the first
+            // ball, and neither ball had been told of it.
+            EXPECT_EQ(volumeLog->events, (std::vector<std::string>{"TriggerEnter First"}));
+            EXPECT_TRUE(firstLog->events.empty()) << firstLog->events.front();
+            EXPECT_TRUE(secondLog->events.empty()) << secondLog->events.front();
+        }
+        engine.DestroyImmediate(first);
+        engine.DestroyImmediate(second);
+        engine.DestroyImmediate(ender);
+        Steps(1);
+    }
+}
+
 TEST_F(ContactTest, TriggerOnAKinematicBodyMovesWithItAndTellsBothObjects) {
     GameObject* enemy = engine.CreateGameObject("Enemy");
     enemy->transform().SetPosition({-5, 0, 5});
