@@ -327,6 +327,10 @@ void PhysicsWorld::SyncBody(Rigidbody& b) {
 
 void PhysicsWorld::PlaceBody(Rigidbody& b, Vector3 position, Quaternion rotation) {
     b.body_->setCenterOfMassTransform(ToBt(position + rotation * b.centerOfMass_, rotation));
+    // A placement, not a motion: Bullet gives a kinematic body the velocity that carries it
+    // from its interpolation pose to its pose within the next step, which would fling what
+    // it lands against.
+    b.body_->setInterpolationWorldTransform(b.body_->getWorldTransform());
     if (b.body_->getBroadphaseHandle())
         dynamics_->updateSingleAabb(b.body_.get());
     PlaceAttachedTriggers(b);

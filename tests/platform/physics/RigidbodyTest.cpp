@@ -104,6 +104,24 @@ TEST_F(RigidbodyTest, KinematicBodyMovesToTargetAndPushesDynamicOnes) {
     EXPECT_NEAR(pusher->transform().position().y, 0.5f, 1e-5f);
 }
 
+TEST_F(RigidbodyTest, KinematicBodyTeleportedByItsTransformFlingsNothing) {
+    // A kinematic box written far across the floor lands against a resting ball: a
+    // teleport is a placement, not a 10 m move within one step.
+    Floor();
+    GameObject* box = StaticBox("Box", {-10, 0.5f, 0}, {1, 1, 1});
+    auto* kinematic = box->AddComponent<Rigidbody>();
+    kinematic->SetIsKinematic(true);
+    GameObject* ball = Ball("Ball", {0.95f, 0.5f, 0});
+    Steps(20);
+
+    box->transform().SetPosition({0, 0.5f, 0});
+    Steps(1);
+    EXPECT_NEAR(box->transform().position().x, 0.0f, 1e-5f);
+    EXPECT_LT(Vec3::Magnitude(ball->GetComponent<Rigidbody>()->velocity()), 5.0f);
+    Steps(50);
+    EXPECT_LT(ball->transform().position().x, 3.0f); // eased out of the overlap, no more
+}
+
 TEST_F(RigidbodyTest, DestroyedBodyLeavesItsCollidersStatic) {
     Floor();
     GameObject* ball = Ball("Ball", {0, 5, 0});
