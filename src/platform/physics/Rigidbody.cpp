@@ -171,6 +171,10 @@ void Rigidbody::ApplySettings() {
     auto axis = [this](uint32_t flag) { return (constraints_ & flag) ? 0.0f : 1.0f; };
     body_->setLinearFactor({axis(FreezePositionX), axis(FreezePositionY), axis(FreezePositionZ)});
     body_->setAngularFactor({axis(FreezeRotationX), axis(FreezeRotationY), axis(FreezeRotationZ)});
+    // Bullet only filters what is added to the velocity; a body frozen while it moves
+    // would keep drifting along the frozen axes.
+    body_->setLinearVelocity(body_->getLinearVelocity() * body_->getLinearFactor());
+    body_->setAngularVelocity(body_->getAngularVelocity() * body_->getAngularFactor());
 
     // Continuous detection sweeps a sphere a little smaller than the body's thinnest
     // half-width whenever a step moves it farther than that half-width.

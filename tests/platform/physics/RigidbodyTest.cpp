@@ -67,6 +67,25 @@ TEST_F(RigidbodyTest, FrozenAxesHoldAndDragSlows) {
     EXPECT_TRUE(Quat::Approximately(ball->transform().rotation(), Quat::identity));
 }
 
+TEST_F(RigidbodyTest, AxesFrozenWhileMovingStopAtOnce) {
+    GameObject* ball = Ball("Ball", {0, 10, 0});
+    auto* body = ball->GetComponent<Rigidbody>();
+    body->SetVelocity({2, 0, 1});
+    body->SetAngularVelocity({0, 4, 3});
+    Steps(10); // falling, sliding and spinning
+
+    body->SetConstraints(FreezePositionY | FreezePositionX | FreezeRotationY);
+    Vector3 at = ball->transform().position();
+    Vector3 spin = body->angularVelocity();
+    Steps(10);
+    EXPECT_FLOAT_EQ(ball->transform().position().y, at.y);
+    EXPECT_FLOAT_EQ(ball->transform().position().x, at.x);
+    EXPECT_GT(ball->transform().position().z, at.z + 0.1f); // the free axis keeps going
+    EXPECT_FLOAT_EQ(body->velocity().y, 0.0f);
+    EXPECT_FLOAT_EQ(body->angularVelocity().y, 0.0f);
+    EXPECT_NEAR(body->angularVelocity().z, spin.z, 0.1f);
+}
+
 TEST_F(RigidbodyTest, TransformWritesTeleportPositionAndRotationSeparately) {
     Floor();
     GameObject* ball = Ball("Ball", {0, 0.5f, 0});
