@@ -23,6 +23,14 @@ uint64_t KeyOf(const Collider& a, const Collider& b) {
     return (uint64_t{static_cast<uint32_t>(a.GetInstanceID())} << 32) |
            static_cast<uint32_t>(b.GetInstanceID());
 }
+
+// The body's object when the collider sits below it, else null.
+GameObject* OwnerOf(const Collider& c) {
+    Rigidbody* body = c.attachedRigidbody();
+    return body && &body->gameObject() != &c.gameObject() ? &body->gameObject() : nullptr;
+}
+
+uint32_t IdOf(const GameObject* go) { return go ? static_cast<uint32_t>(go->GetInstanceID()) : 0; }
 } // namespace
 
 void ContactReporter::Collect(btDispatcher& dispatcher, const PhysicsWorld& world) {
@@ -70,6 +78,11 @@ void ContactReporter::Collect(btDispatcher& dispatcher, const PhysicsWorld& worl
         pair.trigger = first.trigger;
         pair.a = first.a;
         pair.b = first.b;
+        GameObject* ownerA = OwnerOf(*first.a);
+        GameObject* ownerB = OwnerOf(*first.b);
+        pair.ownerA = ownerA;
+        pair.ownerB = ownerB;
+        pair.owners = (uint64_t{IdOf(ownerA)} << 32) | IdOf(ownerB);
         if (!pair.trigger) {
             pair.velocity = VelocityAtStep(*first.a) - VelocityAtStep(*first.b);
             pair.count = static_cast<uint32_t>(end - i);
@@ -97,7 +110,11 @@ void ContactReporter::Collect(btDispatcher& dispatcher, const PhysicsWorld& worl
             events_.push_back({Kind::Exit, current_[i++]});
         else if (i == current_.size() || next_[j] < current_[i])
             events_.push_back({Kind::Enter, next_[j++]});
-        else {
+        else if (current_[i].owners != next_[j].owners) {
+            // A collider moved to another body: the old receivers hear the end first.
+            events_.push_back({Kind::Exit, current_[i++]});
+            events_.push_back({Kind::Enter, next_[j++]});
+        } else {
             next_[j].enteredA = next_[j].enteredB = true;
             events_.push_back({Kind::Stay, next_[j++]});
             ++i;
@@ -111,13 +128,9 @@ Vector3 ContactReporter::VelocityAtStep(const Collider& c) {
     return body ? body->stepVelocity_ : Vector3{0, 0, 0};
 }
 
-bool ContactReporter::IsCurrent(const Pair& pair) const {
-    return std::binary_search(current_.begin(), current_.end(), pair);
-}
-
 ContactReporter::Pair* ContactReporter::FindCurrent(const Pair& pair) {
     auto it = std::lower_bound(current_.begin(), current_.end(), pair);
-    return it != current_.end() && !(pair < *it) ? &*it : nullptr;
+    return it != current_.end() && !(pair < *it) && it->owners == pair.owners ? &*it : nullptr;
 }
 
 void ContactReporter::Dispatch() {
@@ -168,10 +181,8 @@ void ContactReporter::Deliver(Kind kind, const Pair& pair, bool selfIsA, bool em
     const Ref<Collider>& other = selfIsA ? pair.b : pair.a;
     if (!self || !other)
         return;
-    // The collider's own object, and its body's object when the collider sits below it.
-    Ref<GameObject> receivers[2] = {&self->gameObject(), nullptr};
-    if (Rigidbody* body = self->attachedRigidbody(); body && &body->gameObject() != &self->gameObject())
-        receivers[1] = &body->gameObject();
+    // The collider's own object, and the object of the body it sat below in this pair.
+    Ref<GameObject> receivers[2] = {&self->gameObject(), selfIsA ? pair.ownerA : pair.ownerB};
 
     for (const Ref<GameObject>& receiver : receivers) {
         if (!receiver || !receiver->activeInHierarchy())

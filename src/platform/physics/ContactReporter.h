@@ -12,6 +12,7 @@ class btDispatcher;
 namespace bf {
 
 class Collider;
+class GameObject;
 class PhysicsWorld;
 
 class ContactReporter {
@@ -33,6 +34,11 @@ private:
         uint64_t key = 0; // instance ids of the colliders, smaller first
         bool trigger = false;
         Ref<Collider> a, b; // a has the smaller id
+        // The object of the body each collider sat below when the pair was seen (null when
+        // the collider is on its body's object or static): it hears the pair too, up to
+        // the exit, even once the collider has moved to another body or lost its own.
+        Ref<GameObject> ownerA, ownerB;
+        uint64_t owners = 0; // their instance ids, a's high; a pair that changes them ends
         uint32_t firstA = 0, firstB = 0, count = 0; // contact points seen from a and from b
         Vector3 velocity{0, 0, 0}; // a's velocity minus b's
         Vector3 impulse{0, 0, 0};  // on a
@@ -55,7 +61,7 @@ private:
     };
 
     static Vector3 VelocityAtStep(const Collider& c);
-    bool IsCurrent(const Pair& pair) const;
+    // The touching pair with the same colliders and owners, or null once it has ended.
     Pair* FindCurrent(const Pair& pair);
     // Calls the hooks of `self`'s object (and of its body's object) about `other`.
     void Deliver(Kind kind, const Pair& pair, bool selfIsA, bool emptyContacts);

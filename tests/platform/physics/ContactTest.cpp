@@ -133,6 +133,51 @@ TEST_F(ContactTest, APairEndedBeforeItsEnterReachedASideSendsThatSideNoExit) {
     }
 }
 
+TEST_F(ContactTest, ABodyThatHeardAnEnterThroughAChildColliderHearsItsExit) {
+    // A part of body A sits inside the volume; then it goes to body B, or A loses its body.
+    enum Change { MoveToOtherBody, DestroyBody };
+    for (Change change : {MoveToOtherBody, DestroyBody}) {
+        volumeLog->events.clear();
+        auto KinematicBody = [&](const std::string& name, Vector3 at) {
+            GameObject* go = engine.CreateGameObject(name);
+            go->transform().SetPosition(at);
+            go->AddComponent<Rigidbody>()->SetIsKinematic(true);
+            return go;
+        };
+        GameObject* a = KinematicBody("A", {-4, 0, 0});
+        GameObject* b = KinematicBody("B", {4, 0, 0});
+        auto* aLog = a->AddComponent<ContactLog>();
+        auto* bLog = b->AddComponent<ContactLog>();
+        GameObject* part = StaticBox("Part", {0, 0, 0}, {0.5f, 0.5f, 0.5f});
+        part->transform().SetParent(&a->transform());
+        Steps(3);
+        ASSERT_EQ(aLog->Count("TriggerEnter Volume"), 1) << change;
+
+        if (change == MoveToOtherBody)
+            part->transform().SetParent(&b->transform());
+        else
+            engine.Destroy(a->GetComponent<Rigidbody>());
+        Steps(3);
+
+        EXPECT_EQ(aLog->Count("TriggerExit Volume"), 1) << change;
+        EXPECT_EQ(aLog->events.back(), "TriggerExit Volume") << change;
+        if (change == MoveToOtherBody) {
+            EXPECT_EQ(part->GetComponent<BoxCollider>()->attachedRigidbody(), b->GetComponent<Rigidbody>());
+            EXPECT_EQ(bLog->Count("TriggerEnter Volume"), 1);
+            EXPECT_EQ(bLog->Count("TriggerExit Volume"), 0);
+            // The volume hears the part end with A before it starts with B.
+            EXPECT_EQ(volumeLog->Count("TriggerExit Part"), 1);
+            EXPECT_EQ(volumeLog->Count("TriggerEnter Part"), 2);
+            EXPECT_EQ(volumeLog->events.back(), "TriggerStay Part");
+        } else {
+            EXPECT_TRUE(bLog->events.empty());
+        }
+        engine.DestroyImmediate(a);
+        engine.DestroyImmediate(b);
+        Steps(1);
+    }
+}
+
 TEST_F(ContactTest, TriggerOnAKinematicBodyMovesWithItAndTellsBothObjects) {
     GameObject* enemy = engine.CreateGameObject("Enemy");
     enemy->transform().SetPosition({-5, 0, 5});
