@@ -1,10 +1,9 @@
 #include "content/LogoScene.h"
 
+#include "content/ScreenCanvas.h"
 #include "menu/BackgroundLogo.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -18,13 +17,7 @@ void BuildLogoScene(Engine& engine, Scene&) {
     camera->clearFlags = CameraClearFlags::SolidColor;
     camera->backgroundColor = Color::Black();
 
-    GameObject* canvas = engine.CreateGameObject("Canvas");
-    canvas->AddComponent<RectTransform>();
-    canvas->AddComponent<Canvas>();
-    auto* scaler = canvas->AddComponent<CanvasScaler>();
-    scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
-    scaler->referenceResolution = {1280, 720};
-    scaler->matchWidthOrHeight = 0.5f;
+    GameObject* canvas = CreateScreenCanvas(engine);
 
     GameObject* backgroundObject = engine.CreateGameObject("Background", &canvas->transform());
     backgroundObject->AddComponent<RectTransform>()->Stretch();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/ScreenCanvas.h"
 #include "menu/CreatorPlayername.h"
 #include "menu/MainMenu.h"
 #include "menu/SoundManager.h"
@@ -11,8 +12,6 @@
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectTransform.h"
@@ -317,13 +316,7 @@ void BuildMainMenuScene(Engine& engine, Scene&) {
     GameObject* root = engine.CreateGameObject("MainMenu");
     MainMenu* menu = root->AddComponent<MainMenu>();
 
-    GameObject* canvas = engine.CreateGameObject("Canvas");
-    canvas->AddComponent<RectTransform>();
-    canvas->AddComponent<Canvas>();
-    auto* scaler = canvas->AddComponent<CanvasScaler>();
-    scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
-    scaler->referenceResolution = {1280, 720};
-    scaler->matchWidthOrHeight = 0.5f;
+    GameObject* canvas = CreateScreenCanvas(engine);
 
     MenuBuilder ui(engine);
     ui.Paint(ui.Fill("Background", canvas), kGround, SpriteShape::None);
