@@ -20,10 +20,8 @@ void BackgroundLogo::Update() {
         background->color = Color(grey, grey, grey, 1);
     if (logo)
         logo->color = Color(1, 1, 1, alpha);
-    if (time > 6 && !loading_) {
-        loading_ = true;
+    if (time > 6)
         engine().LoadScene("MainMenu");
-    }
 }
 
 } // namespace bf

@@ -13,10 +13,8 @@ public:
     Ref<Image> background, logo;
     float time = 0; // seconds since the scene started
 
+    // Loads happen at the end of the frame, so the one that passes 6 s is the last.
     void Update() override;
-
-private:
-    bool loading_ = false; // the load is asked for once
 };
 
 } // namespace bf

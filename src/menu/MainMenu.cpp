@@ -109,18 +109,17 @@ void MainMenu::Start() {
 // --- Pages ------------------------------------------------------------------------------
 
 void MainMenu::ShowPage(Page page) {
-    struct Entry {
-        Page page;
+    struct Entry { // in the order of Page
         const Ref<GameObject>& android;
         const Ref<GameObject>& ios;
         const Ref<GameObject>& content;
     };
     const Entry entries[] = {
-        {Page::Home, homePageButtonAndroid, homePageButtonIOS, homePage},
-        {Page::Loadout, loadoutPageButtonAndroid, loadoutPageButtonIOS, loadoutPage},
-        {Page::Skin, skinPageButtonAndroid, skinPageButtonIOS, skinPage},
-        {Page::MoreGame, moreGamePageButtonAndroid, moreGamePageButtonIOS, moreGamePage},
-        {Page::Setting, settingPageButtonAndroid, settingPageButtonIOS, settingPage},
+        {homePageButtonAndroid, homePageButtonIOS, homePage},
+        {loadoutPageButtonAndroid, loadoutPageButtonIOS, loadoutPage},
+        {skinPageButtonAndroid, skinPageButtonIOS, skinPage},
+        {moreGamePageButtonAndroid, moreGamePageButtonIOS, moreGamePage},
+        {settingPageButtonAndroid, settingPageButtonIOS, settingPage},
     };
     // Unmark and hide everything first, so that a row sharing objects with the other
     // ends with the chosen tab marked.
