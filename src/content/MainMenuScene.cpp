@@ -218,9 +218,10 @@ void BuildHomePage(MenuBuilder& ui, GameObject* page, MainMenu* menu) {
     const Mode modes[] = {
         {"BattleRoyaleButton", "BATTLE ROYALE", "10 players, one zone", &MainMenu::battleRoyaleButton},
         {"DeathmatchButton", "DEATHMATCH", "5 vs 5, first to 30", &MainMenu::deathmatchButton},
-        {"LevelButton", "LEVEL 1", "missions", &MainMenu::levelButton},
+        {"LevelButton", "", "missions", &MainMenu::levelButton},
         {"SurvivalButton", "SURVIVAL", "endless waves", &MainMenu::survivalButton},
     };
+    // The level button's caption is the next mission, written by the menu.
     for (int i = 0; i < 4; ++i) {
         const Mode& m = modes[i];
         Button* button = ui.Marked(m.name, page, {0.5f, 0.5f}, {-465 + 310 * static_cast<float>(i), 40},

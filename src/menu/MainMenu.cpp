@@ -200,12 +200,13 @@ void MainMenu::UpdateModeMarkers() {
         }
     } else if (offline == "Level") {
         MarkMode(levelButton);
-        if (levelButton && levelButton->transform().childCount() > 1)
-            if (Text* label = levelButton->transform().GetChild(1)->gameObject().GetComponentInChildren<Text>(true))
-                label->text = "LEVEL " + std::to_string(PlayerPrefs::GetInt("Level") + 1);
     } else if (offline == "Survival") {
         MarkMode(survivalButton);
     }
+    // Whatever the mode, so that the button never shows a stale mission.
+    if (levelButton && levelButton->transform().childCount() > 1)
+        if (Text* label = levelButton->transform().GetChild(1)->gameObject().GetComponentInChildren<Text>(true))
+            label->text = "LEVEL " + std::to_string(PlayerPrefs::GetInt("Level") + 1);
 }
 
 // --- Header and refresh -----------------------------------------------------------------

@@ -181,11 +181,12 @@ TEST(MainMenuFlow, TheLevelButtonShowsTheNextMission) {
     MenuScene menu;
     menu.Open();
     EXPECT_EQ(menu.TextOf(kHome + "LevelButton/#1"), "LEVEL 1");
-    menu.store.SetInt("Level", 4);
+    menu.store.SetInt("Level", 4); // four missions won
+    menu.Open();
+    EXPECT_EQ(menu.TextOf(kHome + "LevelButton/#1"), "LEVEL 5") << "shown while an online mode is chosen";
     menu.store.SetString("OfflineMode", "Level");
     menu.store.SetInt("SizeRoom", 3);
     menu.Open();
-    EXPECT_EQ(menu.TextOf(kHome + "LevelButton/#1"), "LEVEL 5");
     EXPECT_EQ(MarkedModes(menu), std::vector<std::string>{"LevelButton"});
     EXPECT_EQ(menu.store.GetInt("SizeRoom"), 3) << "an offline mode leaves the room size alone";
 }
