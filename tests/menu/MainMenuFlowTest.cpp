@@ -11,6 +11,8 @@
 #include "menu/StoreLinks.h"
 #include "menu/MenuScene.h"
 #include "platform/audio/AudioListener.h"
+#include "platform/core/Application.h"
+#include "platform/net/NetworkClient.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "support/LogCapture.h"
@@ -261,6 +263,19 @@ TEST(MainMenuFlow, TheFadeInTakesASecondAndCoversTheButtonsMeanwhile) {
     EXPECT_TRUE(fade->enabled());
     menu.engine->StepSeconds(0.25f);
     EXPECT_NEAR(fade->color.a, 0.25f, 0.02f);
+}
+
+// Coming back from a match: the menu runs at 120 frames a second and leaves the room
+// service (here the offline client, which counts as connected).
+TEST(MainMenuFlow, TheMenuLeavesTheRoomServiceAndRunsAt120Fps) {
+    MenuScene menu;
+    Application::SetTargetFrameRate(30);
+    auto& network = *menu.engine->Get<NetworkClient>();
+    network.SetOfflineMode(true);
+    ASSERT_TRUE(network.isConnected());
+    menu.StartMenu();
+    EXPECT_FALSE(network.isConnected());
+    EXPECT_EQ(Application::targetFrameRate(), 120);
 }
 
 TEST(MainMenuFlow, ExitQuitsTheApplication) {
