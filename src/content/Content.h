@@ -5,7 +5,7 @@ namespace bf {
 
 class Engine;
 
-// Registers every scene (first "MainMenu") and template of the game on `engine`.
+// Registers every scene (first "Logo", then "MainMenu") and template of the game on `engine`.
 void RegisterContent(Engine& engine);
 
 } // namespace bf

@@ -1,6 +1,16 @@
 #include "menu/MainMenu.h"
 
+#include <algorithm>
+
+#include "menu/SoundManager.h"
+#include "menu/StoreLinks.h"
+#include "platform/core/Application.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
+#include "platform/net/NetworkClient.h"
 #include "platform/store/PlayerPrefs.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "profile/ControlLayout.h"
 #include "profile/ProfileDefaults.h"
 #include "profile/ProfileKey.h"
@@ -14,8 +24,11 @@ using W = WeaponCatalogue;
 void MainMenu::Awake() {
     Instance = this;
     SetupFirstRun();
-    // The menu's pages, once built, are activated here: their components initialise on
-    // the first-run defaults, before the catalogue is rewritten.
+    // Their components initialise on the first-run defaults, before the catalogue is
+    // rewritten; Start then shows only the home page.
+    for (const Ref<GameObject>& page : {homePage, loadoutPage, skinPage})
+        if (page)
+            page->SetActive(true);
     SetupProgressCharacter();
     SetupStatusGun();
     SetupDatabaseWeapon();
@@ -73,6 +86,227 @@ void MainMenu::SetupProgressWeapon(int idWeapon, int type) {
 void MainMenu::SetupPriceSkin() {
     for (int id = 0; id < D::kSkinCount; ++id)
         PlayerPrefs::SetInt(ProfileKey("SkinPrice", id), D::kSkinPrice);
+}
+
+void MainMenu::Start() {
+    Application::SetTargetFrameRate(120);
+    ButtonHomePage();
+    // Back from an online match: its connection has no use in the menu.
+    if (auto* network = engine().Get<NetworkClient>(); network && network->isConnected())
+        network->Disconnect();
+    if (PlayerPrefs::GetInt("CountRateGame") > 5 && PlayerPrefs::GetString("RateGame").empty()) {
+        if (rateGamePanel)
+            rateGamePanel->SetActive(true);
+        PlayerPrefs::SetInt("CountRateGame", 0);
+    }
+    UpdateHeader();
+    if (PlayerPrefs::GetString("FirstPlayername") != "OK" && namePlayerPanel)
+        namePlayerPanel->SetActive(true);
+    UpdateModeMarkers();
+    StartCoroutine(TranstationStartScene(1.0f));
+}
+
+// --- Pages ------------------------------------------------------------------------------
+
+void MainMenu::ShowPage(Page page) {
+    struct Entry { // in the order of Page
+        const Ref<GameObject>& android;
+        const Ref<GameObject>& ios;
+        const Ref<GameObject>& content;
+    };
+    const Entry entries[] = {
+        {homePageButtonAndroid, homePageButtonIOS, homePage},
+        {loadoutPageButtonAndroid, loadoutPageButtonIOS, loadoutPage},
+        {skinPageButtonAndroid, skinPageButtonIOS, skinPage},
+        {moreGamePageButtonAndroid, moreGamePageButtonIOS, moreGamePage},
+        {settingPageButtonAndroid, settingPageButtonIOS, settingPage},
+    };
+    // Unmark and hide everything first, so that a row sharing objects with the other
+    // ends with the chosen tab marked.
+    for (const Entry& e : entries) {
+        for (const Ref<GameObject>& tab : {e.android, e.ios})
+            if (tab && tab->transform().childCount() > 0)
+                tab->transform().GetChild(0)->gameObject().SetActive(false);
+        if (e.content)
+            e.content->SetActive(false);
+    }
+    if (moreGamePageIOS)
+        moreGamePageIOS->SetActive(false);
+    const Entry& shown = entries[static_cast<int>(page)];
+    for (const Ref<GameObject>& tab : {shown.android, shown.ios})
+        if (tab && tab->transform().childCount() > 0)
+            tab->transform().GetChild(0)->gameObject().SetActive(true);
+    if (shown.content)
+        shown.content->SetActive(true);
+    SoundManager::Click();
+}
+
+void MainMenu::ButtonHomePage() { ShowPage(Page::Home); }
+void MainMenu::ButtonLoadoutPage() { ShowPage(Page::Loadout); }
+void MainMenu::ButtonSkinPage() { ShowPage(Page::Skin); }
+void MainMenu::ButtonMoreGamePage() { ShowPage(Page::MoreGame); }
+void MainMenu::ButtonSettingPage() { ShowPage(Page::Setting); }
+
+// --- Mode and play ----------------------------------------------------------------------
+
+void MainMenu::ButtonModeGame(int type) {
+    switch (type) {
+    case 0:
+    case 1:
+        PlayerPrefs::SetString("OfflineMode", "");
+        PlayerPrefs::SetString("TypeGame", type == 0 ? "BattleRoyale" : "Deathmatch");
+        PlayerPrefs::SetInt("SizeRoom", 10);
+        MarkMode(type == 0 ? battleRoyaleButton : deathmatchButton);
+        break;
+    case 2:
+        PlayerPrefs::SetString("OfflineMode", "Level");
+        MarkMode(levelButton);
+        break;
+    case 3:
+        PlayerPrefs::SetString("OfflineMode", "Survival");
+        MarkMode(survivalButton);
+        break;
+    default:
+        break;
+    }
+    SoundManager::Click();
+}
+
+void MainMenu::OnClickPlay() {
+    SoundManager::Click();
+    const std::string offline = PlayerPrefs::GetString("OfflineMode");
+    if (offline == "Level" || offline == "Survival")
+        StartCoroutine(TranstationEndScene(1.0f, "OfflineGameplay"));
+    if (!offline.empty())
+        return;
+    const std::string type = PlayerPrefs::GetString("TypeGame");
+    if (type == "BattleRoyale" || type == "Deathmatch")
+        StartCoroutine(TranstationEndScene(1.0f, type));
+}
+
+void MainMenu::MarkMode(const Ref<GameObject>& marked) {
+    for (const Ref<GameObject>& button : {battleRoyaleButton, deathmatchButton, levelButton, survivalButton})
+        if (button && button->transform().childCount() > 0)
+            button->transform().GetChild(0)->gameObject().SetActive(button == marked);
+}
+
+void MainMenu::UpdateModeMarkers() {
+    const std::string offline = PlayerPrefs::GetString("OfflineMode");
+    if (offline.empty()) {
+        const std::string type = PlayerPrefs::GetString("TypeGame");
+        if (type == "BattleRoyale" || type == "Deathmatch") {
+            MarkMode(type == "BattleRoyale" ? battleRoyaleButton : deathmatchButton);
+            PlayerPrefs::SetInt("SizeRoom", 10);
+        }
+    } else if (offline == "Level") {
+        MarkMode(levelButton);
+    } else if (offline == "Survival") {
+        MarkMode(survivalButton);
+    }
+    // Whatever the mode, so that the button never shows a stale mission.
+    if (levelButton && levelButton->transform().childCount() > 1)
+        if (Text* label = levelButton->transform().GetChild(1)->gameObject().GetComponentInChildren<Text>(true))
+            label->text = "LEVEL " + std::to_string(PlayerPrefs::GetInt("Level") + 1);
+}
+
+// --- Header and refresh -----------------------------------------------------------------
+
+void MainMenu::UpdateHeader() {
+    if (eloText)
+        eloText->text = "ELO: " + std::to_string(PlayerPrefs::GetInt("Elo"));
+    if (namePlayerText)
+        namePlayerText->text = PlayerPrefs::GetString("NamePlayer");
+    if (moneyText)
+        moneyText->text = std::to_string(PlayerPrefs::GetInt("Money"));
+    if (gemText)
+        gemText->text = std::to_string(PlayerPrefs::GetInt("Gem"));
+}
+
+void MainMenu::UpdateMainMenuUI() {
+    UpdateHeader();
+    UpdateModeMarkers();
+}
+
+// --- Panels and links -------------------------------------------------------------------
+
+void MainMenu::PanelNamePlayer() {
+    if (namePlayerPanel)
+        namePlayerPanel->SetActive(true);
+    SoundManager::Click();
+}
+
+void MainMenu::LinkToGooglePlay(int idGame) {
+    if (idGame >= 0 && idGame < static_cast<int>(StoreLinks::kOtherGames.size()))
+        Application::OpenURL(StoreLinks::kOtherGames[static_cast<size_t>(idGame)]);
+    SoundManager::Click();
+}
+
+void MainMenu::RateGame() {
+    PlayerPrefs::SetString("RateGame", "OK");
+    if (rateGamePanel)
+        rateGamePanel->SetActive(false);
+    Application::OpenURL(StoreLinks::kOwnDetails);
+    SoundManager::Click();
+}
+
+void MainMenu::NeverRateGame() {
+    PlayerPrefs::SetString("RateGame", "OK");
+    if (rateGamePanel)
+        rateGamePanel->SetActive(false);
+    SoundManager::Click();
+}
+
+void MainMenu::LaterRateGame() {
+    if (rateGamePanel)
+        rateGamePanel->SetActive(false);
+    SoundManager::Click();
+}
+
+void MainMenu::Ranking() { SoundManager::Click(); }
+
+void MainMenu::ExitGame() {
+    Application::Quit();
+    SoundManager::Click();
+}
+
+// --- Fades ------------------------------------------------------------------------------
+
+Coroutine MainMenu::TranstationStartScene(float time) {
+    if (!bgTranstation)
+        co_return;
+    bgTranstation->SetEnabled(true);
+    bgTranstation->color = Color(0, 0, 0, 1);
+    float elapsed = 0;
+    for (;;) {
+        co_await NextFrame{};
+        if (!bgTranstation)
+            co_return;
+        if (bgTranstation->color.a <= 0) {
+            bgTranstation->SetEnabled(false);
+            co_return;
+        }
+        elapsed += Time::deltaTime();
+        bgTranstation->color.a = std::clamp(1.0f - elapsed / time, 0.0f, 1.0f);
+    }
+}
+
+Coroutine MainMenu::TranstationEndScene(float time, std::string nameScene) {
+    if (!bgTranstation)
+        co_return;
+    bgTranstation->SetEnabled(true);
+    bgTranstation->color = Color(0, 0, 0, 0);
+    float elapsed = 0;
+    for (;;) {
+        co_await NextFrame{};
+        if (!bgTranstation)
+            co_return;
+        if (bgTranstation->color.a == 1.0f) {
+            engine().LoadScene(nameScene);
+            co_return;
+        }
+        elapsed += Time::deltaTime();
+        bgTranstation->color.a = std::clamp(elapsed / time, 0.0f, 1.0f);
+    }
 }
 
 } // namespace bf

@@ -3,19 +3,58 @@
 // profile up to date: the first-run defaults (each written once per install under its
 // "First..." guard) and the catalogue (prices, stats, upgrade costs, factory control
 // layout and must-buy set), which it rewrites at every start so that a new catalogue
-// reaches old profiles while purchases and levels stay as they were.
+// reaches old profiles while purchases and levels stay as they were. From its first
+// frame on it owns the page switching, the mode selection, the header, the rate prompt
+// and the fades. The chosen mode reaches the gameplay scene only through the stored
+// "TypeGame", "OfflineMode" and "SizeRoom".
+//
+// Widgets are found by child position: child 0 of every page tab and mode button is its
+// selected marker, child 1 of the level button holds the level text.
+#include <string>
+
 #include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
 #include "platform/core/Static.h"
 
 namespace bf {
+
+class GameObject;
+class Image;
+class Text;
 
 class MainMenu : public Component {
 public:
     static inline StaticRef<MainMenu> Instance;
 
-    // Sets Instance, then SetupFirstRun, then the catalogue writers in this order:
-    // SetupProgressCharacter, SetupStatusGun, SetupDatabaseWeapon, SetupPriceSkin.
+    // --- Fields (set by the scene) ---------------------------------------------------
+    Ref<Image> bgTranstation; // full-screen fade image, black with a varying alpha
+    Ref<Text> eloText, namePlayerText, moneyText, gemText;
+    // Price plates of the upgrade, shop, skin and trial buttons.
+    Color moneyUpgradeColor{0.30f, 0.75f, 0.35f, 1}, gemUpgradeColor{0.35f, 0.55f, 0.95f, 1};
+    Color moneyBuyColor{0.95f, 0.70f, 0.20f, 1}, gemBuyColor{0.60f, 0.40f, 0.95f, 1};
+    Color tryButtonColor{0.95f, 0.45f, 0.25f, 1}, unavailableColor{0.45f, 0.45f, 0.50f, 1};
+    // Two parallel rows of page tabs, one per mobile layout.
+    Ref<GameObject> homePageButtonAndroid, loadoutPageButtonAndroid, skinPageButtonAndroid,
+        moreGamePageButtonAndroid, settingPageButtonAndroid;
+    Ref<GameObject> homePageButtonIOS, loadoutPageButtonIOS, skinPageButtonIOS, moreGamePageButtonIOS,
+        settingPageButtonIOS;
+    Ref<GameObject> homePage, loadoutPage, skinPage, moreGamePage, settingPage;
+    Ref<GameObject> moreGamePageIOS; // only ever hidden
+    Ref<GameObject> rateGamePanel, namePlayerPanel;
+    Ref<GameObject> battleRoyaleButton, deathmatchButton, levelButton, survivalButton;
+    float maxTimeTry = 120; // seconds of a video trial
+    float time = 0;         // accumulator of the once-a-second trial watchdog
+
+    // --- Lifecycle -------------------------------------------------------------------
+    // Sets Instance, then SetupFirstRun, activates the home, loadout and skin pages so
+    // that their components initialise on the first-run defaults, then the catalogue
+    // writers in this order: SetupProgressCharacter, SetupStatusGun, SetupDatabaseWeapon,
+    // SetupPriceSkin.
     void Awake() override;
+    // The first frame: frame rate 120, the home page, leaving a match's room, the rate
+    // prompt, the header, the name panel, the mode markers, and the fade-in.
+    void Start() override;
 
     // --- Start-up sequence, in the order Awake runs it ---------------------------------
     // Factory layout, the guarded defaults (layout copy, mode and rating, money, gems,
@@ -32,6 +71,45 @@ public:
     void SetupProgressWeapon(int idWeapon, int type);
     // "SkinPrice" + id for skins 0..13.
     void SetupPriceSkin();
+
+    // --- Button handlers (each ends with the interface click) -------------------------
+    void ButtonHomePage();
+    void ButtonLoadoutPage();
+    void ButtonSkinPage();
+    void ButtonMoreGamePage();
+    void ButtonSettingPage();
+    // 0 battle royale, 1 deathmatch, 2 level, 3 survival; anything else only clicks.
+    void ButtonModeGame(int type);
+    // Fades out and loads the gameplay scene of the selected mode.
+    void OnClickPlay();
+    void PanelNamePlayer();
+    // Opens entry `idGame` (0..39) of StoreLinks::kOtherGames.
+    void LinkToGooglePlay(int idGame);
+    // Rate prompt: rate now (stops the prompt and opens the game's store page), never
+    // (stops the prompt), later (it comes back after six more matches).
+    void RateGame();
+    void NeverRateGame();
+    void LaterRateGame();
+    void Ranking();
+    void ExitGame();
+
+    // Rewrites everything the menu shows from the store: header, mode markers,
+    // "SizeRoom" and the level label.
+    void UpdateMainMenuUI();
+
+    // --- Fades -------------------------------------------------------------------------
+    // From black to clear over `time` seconds, then the fade image is switched off.
+    Coroutine TranstationStartScene(float time);
+    // From clear to black over `time` seconds; the frame after the screen is fully
+    // black, `nameScene` loads.
+    Coroutine TranstationEndScene(float time, std::string nameScene);
+
+private:
+    enum class Page { Home, Loadout, Skin, MoreGame, Setting };
+    void ShowPage(Page page);
+    void UpdateHeader();
+    void UpdateModeMarkers();
+    void MarkMode(const Ref<GameObject>& marked);
 };
 
 } // namespace bf

@@ -112,7 +112,7 @@ protected:
 } // namespace
 
 TEST_F(BoxfireRun, TheFirstRunStoresTheDefaultsAndTheNextKeepsWhatThePlayerChanged) {
-    Exit first = RunToEnd(dir, {"--headless", "--frames", "30", "--profile", profile, "--seed", "7"});
+    Exit first = RunToEnd(dir, {"--headless", "--frames", "30", "--profile", profile, "--seed", "7", "--scene", "MainMenu"});
     ASSERT_TRUE(first.exited && first.code == 0) << first.log;
     EXPECT_TRUE(Contains(first.log, "stopped after 30 frames")) << first.log;
     {
@@ -133,7 +133,7 @@ TEST_F(BoxfireRun, TheFirstRunStoresTheDefaultsAndTheNextKeepsWhatThePlayerChang
 
     // Without --headless the game opens a window (off screen when there is no display) or
     // says why it cannot, and runs all the same.
-    Exit second = RunToEnd(dir, {"--frames", "30", "--profile", profile});
+    Exit second = RunToEnd(dir, {"--frames", "30", "--profile", profile, "--scene", "MainMenu"});
     ASSERT_TRUE(second.exited && second.code == 0) << second.log;
     EXPECT_TRUE(Contains(second.log, "window 1280x720") || Contains(second.log, "without a picture"))
         << second.log;
@@ -144,10 +144,21 @@ TEST_F(BoxfireRun, TheFirstRunStoresTheDefaultsAndTheNextKeepsWhatThePlayerChang
     EXPECT_EQ(store.GetInt("WeaponPrice4"), 40000) << "the catalogue is rewritten at every start";
 }
 
+// Without --scene the game opens on the logo, which hands over to the menu after six
+// seconds (720 frames of 1/120 s); only the menu writes the profile's defaults.
+TEST_F(BoxfireRun, StartsAtTheLogoAndReachesTheMenuAfterSixSeconds) {
+    Exit logo = RunToEnd(dir, {"--headless", "--frames", "700", "--profile", profile});
+    ASSERT_TRUE(logo.exited && logo.code == 0) << logo.log;
+    EXPECT_FALSE(KeyValueStore(profile).HasInt("Money")) << "the menu never started";
+    Exit menu = RunToEnd(dir, {"--headless", "--frames", "740", "--profile", profile});
+    ASSERT_TRUE(menu.exited && menu.code == 0) << menu.log;
+    EXPECT_EQ(KeyValueStore(profile).GetInt("Money"), 5000);
+}
+
 class QuitSignal : public BoxfireRun, public ::testing::WithParamInterface<int> {};
 
 TEST_P(QuitSignal, QuitsCleanlyAndClosesTheProfile) {
-    Boxfire game(dir, {"--headless", "--profile", profile});
+    Boxfire game(dir, {"--headless", "--profile", profile, "--scene", "MainMenu"});
     ASSERT_TRUE(game.started());
     ASSERT_TRUE(Appears(profile + "-wal")) << "the game never opened its profile";
     game.Signal(GetParam());
@@ -164,13 +175,14 @@ INSTANTIATE_TEST_SUITE_P(Signals, QuitSignal, ::testing::Values(SIGINT, SIGTERM)
 
 TEST_F(BoxfireRun, TheProfileComesFromTheFlagElseTheEnvironment) {
     std::string fromEnv = dir / "env/profile.db";
-    Exit e = RunToEnd(dir, {"--headless", "--frames", "1"}, {"BOXFIRE_PROFILE=" + fromEnv});
+    Exit e = RunToEnd(dir, {"--headless", "--frames", "1", "--scene", "MainMenu"}, {"BOXFIRE_PROFILE=" + fromEnv});
     ASSERT_TRUE(e.exited && e.code == 0) << e.log;
     EXPECT_EQ(KeyValueStore(fromEnv).GetInt("Money"), 5000);
 
     std::string fromFlag = dir / "flag.db";
     std::string unused = dir / "unused.db";
-    e = RunToEnd(dir, {"--headless", "--frames", "1", "--profile", fromFlag}, {"BOXFIRE_PROFILE=" + unused});
+    e = RunToEnd(dir, {"--headless", "--frames", "1", "--profile", fromFlag, "--scene", "MainMenu"},
+                 {"BOXFIRE_PROFILE=" + unused});
     ASSERT_TRUE(e.exited && e.code == 0) << e.log;
     EXPECT_EQ(KeyValueStore(fromFlag).GetInt("Money"), 5000);
     EXPECT_FALSE(fs::exists(unused));

@@ -164,6 +164,19 @@ TEST_F(DriverScript, PlaysTheMainMenuAndQuitsLikeTheGame) {
     EXPECT_NEAR(step["time"].get<double>(), 0.5, 1e-5);
     EXPECT_EQ(game.Ask({{"cmd", "pref"}, {"key", "Money"}, {"kind", "int"}})["value"], 5000);
     EXPECT_EQ(game.Ask({{"cmd", "pref"}, {"key", "TypeGame"}, {"kind", "string"}})["value"], "BattleRoyale");
+    json money = game.Ask({{"cmd", "ui"}, {"path", "Canvas/Header/Money/MoneyText"}});
+    EXPECT_EQ(money["text"], "5000") << money;
+    // Once the second of fade-in is over, the first launch's name panel is closed and a
+    // mode chosen, each by a tap that the next frame delivers.
+    game.Ask({{"cmd", "step"}, {"seconds", 0.6}});
+    json closed = game.Ask({{"cmd", "tap"}, {"path", "Canvas/NamePlayerPanel/Box/CloseButton"}});
+    EXPECT_EQ(closed["hit"], true) << closed;
+    game.Ask({{"cmd", "frames"}, {"n", 1}});
+    json chosen = game.Ask({{"cmd", "tap"}, {"path", "Canvas/HomePage/DeathmatchButton"}});
+    EXPECT_EQ(chosen["hit"], true) << chosen;
+    game.Ask({{"cmd", "frames"}, {"n", 1}});
+    EXPECT_EQ(game.Ask({{"cmd", "pref"}, {"key", "TypeGame"}, {"kind", "string"}})["value"], "Deathmatch");
+    EXPECT_EQ(game.Ask({{"cmd", "ui"}, {"path", "Canvas/HomePage/DeathmatchButton/#0"}})["active"], true);
     EXPECT_EQ(game.Ask({{"cmd", "setpref"}, {"key", "Money"}, {"kind", "int"}, {"value", 1234}})["value"], 1234);
     json menu = game.Ask({{"cmd", "ui"}, {"path", "MainMenu"}});
     EXPECT_EQ(menu["active"], true) << menu;
@@ -173,6 +186,7 @@ TEST_F(DriverScript, PlaysTheMainMenuAndQuitsLikeTheGame) {
     EXPECT_EQ(game.Ask({{"cmd", "quit"}}), json::parse(R"({"ok":true,"quit":true})"));
     EXPECT_EQ(game.Wait(), 0) << game.Log();
     EXPECT_EQ(KeyValueStore(profile).GetInt("Money"), 1234);
+    EXPECT_EQ(KeyValueStore(profile).GetString("TypeGame"), "Deathmatch");
 }
 
 TEST_F(DriverScript, BadInputIsAnsweredAndTheGameGoesOn) {

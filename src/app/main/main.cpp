@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
     bf::GameLoop::InstallSignalHandlers();
 
     bool headless = false;
-    std::string scene = "MainMenu";
+    std::string scene = "Logo"; // build index 0, as the game starts
     std::string profile;
     uint32_t seed = 0;
     std::string logLevel = "info";
@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
     auto engine = bf::CreateGame({profile.empty() ? bf::KeyValueStore::DefaultPath() : profile,
                                   seed, headless, network});
     if (!engine->HasScene(scene)) {
-        spdlog::error("there is no scene named '{}'; start without --scene for the main menu", scene);
+        spdlog::error("there is no scene named '{}'; start without --scene to begin at the logo", scene);
         return 2;
     }
     engine->LoadSceneNow(scene);

@@ -1,0 +1,46 @@
+#include "menu/CreatorPlayername.h"
+
+#include "menu/MainMenu.h"
+#include "menu/SoundManager.h"
+#include "platform/core/Random.h"
+#include "platform/store/PlayerPrefs.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Utf8.h"
+
+namespace bf {
+
+void CreatorPlayername::Start() {
+    if (PlayerPrefs::GetString("FirstPlayername") == "OK")
+        gameObject().SetActive(false);
+}
+
+void CreatorPlayername::OnSubmit() {
+    if (!inputField)
+        return;
+    const std::string name = inputField->text();
+    const int length = Utf8::Length(name);
+    if (length < 3 || length > 12)
+        return;
+    PlayerPrefs::SetString("FirstPlayername", "OK");
+    gameObject().SetActive(false);
+    Accept(name);
+    SoundManager::Click();
+}
+
+void CreatorPlayername::OnCancel() {
+    if (PlayerPrefs::GetString("FirstPlayername").empty()) {
+        Accept("PLAYER#" + std::to_string(Random::Range(0, 100000)));
+        PlayerPrefs::SetString("FirstPlayername", "OK");
+    }
+    gameObject().SetActive(false);
+    SoundManager::Click();
+}
+
+void CreatorPlayername::Accept(const std::string& name) {
+    PlayerPrefs::SetString("NamePlayer", name);
+    if (MainMenu::Instance && MainMenu::Instance->namePlayerText)
+        MainMenu::Instance->namePlayerText->text = name;
+}
+
+} // namespace bf
