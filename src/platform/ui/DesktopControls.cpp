@@ -110,6 +110,13 @@ void DesktopControls::Update() {
 
 void DesktopControls::Drive(EventSystem& es, Joystick* stick, int pointer, bool active, Vector2 value,
                             StickDrive& st) {
+    // The event system lets go of a pointer on its own when the window loses focus; a
+    // drive still active then presses again rather than moving a pointer nothing holds.
+    if (st.down) {
+        const PointerEventData* held = es.pointer(pointer);
+        if (!held || !held->pressed)
+            st.down = false;
+    }
     if (!stick || !active || !stick->isActiveAndEnabled()) {
         if (st.down)
             es.PointerUp(pointer, st.at);

@@ -135,6 +135,22 @@ TEST_F(DesktopControlsTest, ALockedMouseFiresAimsAndLooks) {
     EXPECT_FLOAT_EQ(look->Horizontal(), 0); // the mouse stopped
 }
 
+TEST_F(DesktopControlsTest, ALockedMouseStillLooksAfterTheWindowLosesFocusAndGetsItBack) {
+    Cursor::SetLockState(CursorLockMode::Locked);
+    engine.StepFrames(2);
+    ASSERT_TRUE(look->isPressed()); // a locked mouse holds the look stick
+
+    input.Push({.type = InputEventType::FocusLost});
+    engine.StepFrames(1);
+    input.Push({.type = InputEventType::FocusGained});
+    engine.StepFrames(2);
+
+    input.MouseLook({6, 0});
+    engine.StepFrames(2);
+    EXPECT_TRUE(look->isPressed());
+    EXPECT_NEAR(look->Horizontal(), 720.0f / 1500.0f, 1e-3f);
+}
+
 TEST_F(DesktopControlsTest, EscapePausesAndFreesThePointer) {
     Cursor::SetLockState(CursorLockMode::Locked);
     Hold(KeyCode::Escape);
