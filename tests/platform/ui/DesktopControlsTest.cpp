@@ -151,6 +151,36 @@ TEST_F(DesktopControlsTest, ALockedMouseStillLooksAfterTheWindowLosesFocusAndGet
     EXPECT_NEAR(look->Horizontal(), 720.0f / 1500.0f, 1e-3f);
 }
 
+TEST_F(DesktopControlsTest, AKeyDownAndUpWithinOneFrameStillPressesItsControl) {
+    int runs = 0;
+    run->AddListener(EventTriggerType::PointerDown, nullptr, [&runs](const PointerEventData&) { ++runs; });
+    Cursor::SetLockState(CursorLockMode::Locked);
+    engine.StepFrames(1);
+
+    input.KeyDown(KeyCode::Space);
+    input.KeyUp(KeyCode::Space);
+    input.KeyDown(KeyCode::LeftShift);
+    input.KeyUp(KeyCode::LeftShift);
+    input.MouseDown(kMouseRight);
+    input.MouseUp(kMouseRight);
+    engine.StepFrames(2);
+    EXPECT_EQ(jumps, 1);
+    EXPECT_EQ(aims, 2) << "a toggle that follows the hold taps on both edges";
+    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(running) << "a hold pressed and released within the frame ends released";
+
+    input.KeyDown(KeyCode::Escape);
+    input.KeyUp(KeyCode::Escape);
+    engine.StepFrames(2);
+    EXPECT_EQ(pauses, 1);
+    EXPECT_EQ(Cursor::lockState(), CursorLockMode::None);
+
+    engine.StepFrames(3); // nothing more: each edge pressed once
+    EXPECT_EQ(jumps, 1);
+    EXPECT_EQ(aims, 2);
+    EXPECT_EQ(runs, 1);
+}
+
 TEST_F(DesktopControlsTest, EscapePausesAndFreesThePointer) {
     Cursor::SetLockState(CursorLockMode::Locked);
     Hold(KeyCode::Escape);
