@@ -8,6 +8,7 @@
 #include <stb_image_write.h>
 
 #include "platform/core/Engine.h"
+#include "platform/input/Screen.h"
 #include "platform/render/Camera.h"
 #include "platform/render/FrameEffects.h"
 #include "platform/render/FrameTargets.h"
@@ -50,6 +51,17 @@ Renderer::Renderer(Engine& engine, RendererOptions options)
     if (!window_) {
         spdlog::error("renderer: {}; the game runs on without a picture (as if headless)", error);
         return;
+    }
+    // The UI lays out, and pointers map, for the drawable the window actually has: another
+    // size than asked for (a fullscreen start, a high-density display) sends no resize.
+    int width = 0, height = 0;
+    window_->DrawableSize(width, height);
+    if (width > 0 && height > 0) {
+        width_ = width;
+        height_ = height;
+        ScreenState& screen = Screen::Of(engine);
+        screen.width = width;
+        screen.height = height;
     }
     scene_ = std::make_unique<ScenePass>();
     ui_ = std::make_unique<UIPass>();

@@ -61,6 +61,16 @@ bool DesktopControls::Held(const Binding& b, bool keys, bool locked) const {
     return b.padTrigger != GamepadAxis::None && Input::GetAxis(b.padTrigger) > 0.5f;
 }
 
+// Whether a key or button of the binding went down this frame (it may be up again).
+bool DesktopControls::WentDown(const Binding& b, bool keys, bool locked) const {
+    if (keys && ((b.key != KeyCode::None && Input::GetKeyDown(b.key)) ||
+                 (b.altKey != KeyCode::None && Input::GetKeyDown(b.altKey))))
+        return true;
+    if (locked && b.mouseButton >= 0 && Input::GetMouseButtonDown(b.mouseButton))
+        return true;
+    return b.padButton != GamepadButton::None && Input::GetGamepadButtonDown(b.padButton);
+}
+
 void DesktopControls::Update() {
     EventSystem* es = engine().Get<EventSystem>();
     if (!es) {
@@ -101,7 +111,12 @@ void DesktopControls::Update() {
     const auto all = presses();
     for (size_t i = 0; i < all.size(); ++i) {
         const bool held = Held(all[i]->binding, keys, locked);
-        const bool pausing = all[i] == &pause && held && !pressDrives_[i].held;
+        // A key that went down and up again within one frame (a quick tap on a slow
+        // frame, or the driver's press) presses and releases the control.
+        const bool tapped = !held && !pressDrives_[i].held && WentDown(all[i]->binding, keys, locked);
+        const bool pausing = all[i] == &pause && (held || tapped) && !pressDrives_[i].held;
+        if (tapped)
+            Drive(*es, *all[i], kPressPointer + static_cast<int>(i), true, pressDrives_[i]);
         Drive(*es, *all[i], kPressPointer + static_cast<int>(i), held, pressDrives_[i]);
         if (pausing)
             Cursor::SetLockState(CursorLockMode::None);
@@ -110,6 +125,13 @@ void DesktopControls::Update() {
 
 void DesktopControls::Drive(EventSystem& es, Joystick* stick, int pointer, bool active, Vector2 value,
                             StickDrive& st) {
+    // The event system lets go of a pointer on its own when the window loses focus; a
+    // drive still active then presses again rather than moving a pointer nothing holds.
+    if (st.down) {
+        const PointerEventData* held = es.pointer(pointer);
+        if (!held || !held->pressed)
+            st.down = false;
+    }
     if (!stick || !active || !stick->isActiveAndEnabled()) {
         if (st.down)
             es.PointerUp(pointer, st.at);

@@ -78,6 +78,7 @@ private:
     static constexpr size_t kPresses = 8;
 
     bool Held(const Binding& b, bool keys, bool locked) const;
+    bool WentDown(const Binding& b, bool keys, bool locked) const;
     void Drive(EventSystem& es, Joystick* stick, int pointer, bool active, Vector2 value, StickDrive& st);
     void Drive(EventSystem& es, Press& press, int pointer, bool held, PressDrive& st);
     GameObject* Reachable(EventSystem& es, const Press& press, Vector2& centre) const;

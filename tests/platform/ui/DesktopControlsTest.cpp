@@ -135,6 +135,52 @@ TEST_F(DesktopControlsTest, ALockedMouseFiresAimsAndLooks) {
     EXPECT_FLOAT_EQ(look->Horizontal(), 0); // the mouse stopped
 }
 
+TEST_F(DesktopControlsTest, ALockedMouseStillLooksAfterTheWindowLosesFocusAndGetsItBack) {
+    Cursor::SetLockState(CursorLockMode::Locked);
+    engine.StepFrames(2);
+    ASSERT_TRUE(look->isPressed()); // a locked mouse holds the look stick
+
+    input.Push({.type = InputEventType::FocusLost});
+    engine.StepFrames(1);
+    input.Push({.type = InputEventType::FocusGained});
+    engine.StepFrames(2);
+
+    input.MouseLook({6, 0});
+    engine.StepFrames(2);
+    EXPECT_TRUE(look->isPressed());
+    EXPECT_NEAR(look->Horizontal(), 720.0f / 1500.0f, 1e-3f);
+}
+
+TEST_F(DesktopControlsTest, AKeyDownAndUpWithinOneFrameStillPressesItsControl) {
+    int runs = 0;
+    run->AddListener(EventTriggerType::PointerDown, nullptr, [&runs](const PointerEventData&) { ++runs; });
+    Cursor::SetLockState(CursorLockMode::Locked);
+    engine.StepFrames(1);
+
+    input.KeyDown(KeyCode::Space);
+    input.KeyUp(KeyCode::Space);
+    input.KeyDown(KeyCode::LeftShift);
+    input.KeyUp(KeyCode::LeftShift);
+    input.MouseDown(kMouseRight);
+    input.MouseUp(kMouseRight);
+    engine.StepFrames(2);
+    EXPECT_EQ(jumps, 1);
+    EXPECT_EQ(aims, 2) << "a toggle that follows the hold taps on both edges";
+    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(running) << "a hold pressed and released within the frame ends released";
+
+    input.KeyDown(KeyCode::Escape);
+    input.KeyUp(KeyCode::Escape);
+    engine.StepFrames(2);
+    EXPECT_EQ(pauses, 1);
+    EXPECT_EQ(Cursor::lockState(), CursorLockMode::None);
+
+    engine.StepFrames(3); // nothing more: each edge pressed once
+    EXPECT_EQ(jumps, 1);
+    EXPECT_EQ(aims, 2);
+    EXPECT_EQ(runs, 1);
+}
+
 TEST_F(DesktopControlsTest, EscapePausesAndFreesThePointer) {
     Cursor::SetLockState(CursorLockMode::Locked);
     Hold(KeyCode::Escape);
