@@ -503,17 +503,22 @@ void RoomServer::Handle(ServerSession& s, const Instantiate& m) {
         Reject(s, MsgType::Instantiate, ErrorCode::NotAllowed, "the room holds its maximum of objects");
         return;
     }
+    Instantiated out{s.actor, m.roomObject ? 0 : s.actor, m.templateName, m.viewIds,
+                     m.position, m.rotation, m.data};
+    scratch_.Clear();
+    if (!Encode(out, scratch_))
+        return; // cannot happen: every field was within bounds on the way in
+    if (room.replayBytes() + scratch_.size() > config_.maxReplayBytesPerRoom) {
+        Reject(s, MsgType::Instantiate, ErrorCode::NotAllowed,
+               "the room holds its maximum of bytes to replay to joiners");
+        return;
+    }
     if (!room.ClaimViewIds(s.actor, m.viewIds)) {
         Reject(s, MsgType::Instantiate, ErrorCode::NotAllowed,
                fmt::format("view id {} of '{}' was not granted to this client or is in use",
                            m.viewIds.front(), m.templateName));
         return;
     }
-    Instantiated out{s.actor, m.roomObject ? 0 : s.actor, m.templateName, m.viewIds,
-                     m.position, m.rotation, m.data};
-    scratch_.Clear();
-    if (!Encode(out, scratch_))
-        return; // cannot happen: every field was within bounds on the way in
     ServerRoom::LiveObject object{out.owner, m.viewIds, scratch_.bytes()};
     BroadcastBytes(room, Channel::Reliable, object.announcement, s.actor);
     room.AddObject(std::move(object));
@@ -570,6 +575,10 @@ void RoomServer::HandleRpc(ServerSession& s, const Rpc& m, std::span<const uint8
 
     scratch_.Clear();
     SpliceRpcCall(packet, s.actor, scratch_);
+    if (buffered && room.replayBytes() + scratch_.size() > config_.maxReplayBytesPerRoom) {
+        Reject(s, MsgType::Rpc, ErrorCode::NotAllowed, "the room holds its maximum of bytes to replay to joiners");
+        return;
+    }
     if (single)
         SendBytes(*single, Channel::Reliable, scratch_.bytes());
     else

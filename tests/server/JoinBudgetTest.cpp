@@ -95,3 +95,53 @@ TEST_F(JoinBudget, AClientWhoseOwnPropertiesCannotBeSentIsRefusedNotHalfJoined) 
 }
 
 } // namespace bf::test
+
+namespace bf::test {
+
+// What a room keeps to replay to joiners is bounded in bytes, not only in count.
+class ReplayBudget : public JoinBudget {
+protected:
+    void SetUp() override {
+        config.maxReplayBytesPerRoom = 8 * 1024;
+        JoinBudget::SetUp();
+    }
+};
+
+TEST_F(ReplayBudget, ObjectsAndBufferedCallsStopAtTheRoomsByteBudgetAndDestroyingFreesIt) {
+    auto x = Connect("x");
+    x->Send(wire::CreateRoom{"hoard", Open()});
+    ASSERT_TRUE(StepUntil([&] { x->Pump(); return x->Last<wire::JoinedRoom>() != nullptr; }));
+    const int32_t first = x->Last<wire::JoinedRoom>()->viewIdStart;
+    const ServerRoom* room = server->FindRoom("hoard");
+    ASSERT_NE(room, nullptr);
+    const std::vector<NetValue> bulk{NetValue(std::string(900, 'd'))};
+
+    auto settle = [&](auto message) {
+        uint64_t in = server->metrics().messagesIn;
+        x->Send(message);
+        ASSERT_TRUE(StepUntil([&] { x->Pump(); return server->metrics().messagesIn > in; }));
+        StepFor(3);
+        x->Pump();
+    };
+    for (int i = 0; i < 12; ++i)
+        settle(wire::Instantiate{"Probe", {first + i}, false, {}, Quat::identity, bulk});
+    EXPECT_EQ(room->objectCount(), 8u); // some 930 bytes each
+    EXPECT_LE(room->replayBytes(), config.maxReplayBytesPerRoom);
+    EXPECT_EQ(x->Count<wire::Refused>(), 4);
+
+    // Buffered calls share the budget; unbuffered ones are not kept and still go.
+    settle(wire::Rpc{RpcTarget::OthersBuffered, 0, first, "Hit", bulk});
+    EXPECT_EQ(x->Count<wire::Refused>(), 5);
+    EXPECT_EQ(room->bufferedCount(), 0u);
+    settle(wire::Rpc{RpcTarget::Others, 0, first, "Hit", bulk});
+    EXPECT_EQ(x->Count<wire::Refused>(), 5);
+
+    // A destroyed object gives its bytes back, and a refused Instantiate kept its ids.
+    settle(wire::Destroy{first});
+    settle(wire::Instantiate{"Probe", {first + 8}, false, {}, Quat::identity, bulk});
+    EXPECT_EQ(x->Count<wire::Refused>(), 5);
+    EXPECT_EQ(room->objectCount(), 8u);
+    EXPECT_LE(room->replayBytes(), config.maxReplayBytesPerRoom);
+}
+
+} // namespace bf::test
