@@ -285,6 +285,11 @@ void RoomServer::Handle(ServerSession& s, const JoinRandom& m) {
             break;
         }
     }
+    if (best && !JoinedRoomFits(*best, s, s.properties)) {
+        Send(s, JoinFailed{MsgType::JoinRandom, ErrorCode::InvalidRequest,
+                           "the player properties are too large to join a room with"});
+        return;
+    }
     if (best) {
         JoinRoom(s, *best);
     } else if (m.createIfNone) {
@@ -321,12 +326,44 @@ void RoomServer::CreateRoomFor(ServerSession& s, std::string name, RoomOptions o
     if (options.maxPlayers == 0)
         options.maxPlayers = static_cast<uint8_t>(std::clamp(config_.defaultMaxPlayers, 1, 255));
     auto room = std::make_unique<ServerRoom>(name, s.appVersion, std::move(options), nextRoomSerial_++);
+    if (!JoinedRoomFits(*room, s, s.properties)) {
+        Send(s, JoinFailed{request, ErrorCode::InvalidRequest,
+                           "the room options and player properties are too large for a room"});
+        return;
+    }
     ServerRoom& r = *room;
     rooms_.push_back(std::move(room));
     ++metrics_.roomsCreated;
     spdlog::info("room '{}' created by '{}' (client #{}): version '{}', up to {} players", r.name(),
                  s.nickName, s.id, r.appVersion(), r.options().maxPlayers);
     JoinRoom(s, r);
+}
+
+bool RoomServer::JoinedRoomFits(const ServerRoom& room, const ServerSession& s,
+                                const NetProperties& properties) {
+    // Every number at its widest encoding, so the answer holds whatever the server hands out.
+    constexpr int32_t kWidest = INT32_MIN;
+    JoinedRoom joined;
+    joined.roomName = room.name();
+    joined.options = room.options();
+    joined.localActor = kWidest;
+    joined.masterActor = kWidest;
+    bool member = false;
+    for (const ServerSession* m : room.members()) {
+        member = member || m == &s;
+        joined.players.push_back({kWidest, m->nickName, m == &s ? properties : m->properties});
+    }
+    if (!member)
+        joined.players.push_back({kWidest, s.nickName, properties});
+    // A later joiner without properties: its actor, its longest name, an empty table,
+    // and a byte more for the player count.
+    constexpr size_t kNewcomer = 5 + 1 + WireLimits::kMaxNameLength + 1 + 1;
+    size_t spare = joined.players.size() < room.options().maxPlayers ? kNewcomer : 0;
+    joined.viewIdStart = kWidest;
+    joined.viewIdCount = UINT32_MAX;
+    joined.destroyedSceneViews.resize(WireLimits::kFirstDynamicViewId - 1, WireLimits::kFirstDynamicViewId - 1);
+    ByteWriter probe;
+    return Encode(joined, probe) && probe.size() + spare <= WireLimits::kMaxPacketBytes;
 }
 
 void RoomServer::JoinRoom(ServerSession& s, ServerRoom& room) {
@@ -425,6 +462,11 @@ void RoomServer::Handle(ServerSession& s, const SetPlayerProps& m) {
         Reject(s, MsgType::SetPlayerProps, ErrorCode::InvalidRequest, "too many player properties");
         return;
     }
+    if (s.room && !JoinedRoomFits(*s.room, s, merged)) {
+        Reject(s, MsgType::SetPlayerProps, ErrorCode::InvalidRequest,
+               "the room could no longer tell a joiner its players: player properties too large");
+        return;
+    }
     s.properties = std::move(merged);
     if (s.room)
         Broadcast(*s.room, PlayerPropsChanged{s.actor, m.properties}, s.actor);
@@ -461,17 +503,22 @@ void RoomServer::Handle(ServerSession& s, const Instantiate& m) {
         Reject(s, MsgType::Instantiate, ErrorCode::NotAllowed, "the room holds its maximum of objects");
         return;
     }
+    Instantiated out{s.actor, m.roomObject ? 0 : s.actor, m.templateName, m.viewIds,
+                     m.position, m.rotation, m.data};
+    scratch_.Clear();
+    if (!Encode(out, scratch_))
+        return; // cannot happen: every field was within bounds on the way in
+    if (room.replayBytes() + scratch_.size() > config_.maxReplayBytesPerRoom) {
+        Reject(s, MsgType::Instantiate, ErrorCode::NotAllowed,
+               "the room holds its maximum of bytes to replay to joiners");
+        return;
+    }
     if (!room.ClaimViewIds(s.actor, m.viewIds)) {
         Reject(s, MsgType::Instantiate, ErrorCode::NotAllowed,
                fmt::format("view id {} of '{}' was not granted to this client or is in use",
                            m.viewIds.front(), m.templateName));
         return;
     }
-    Instantiated out{s.actor, m.roomObject ? 0 : s.actor, m.templateName, m.viewIds,
-                     m.position, m.rotation, m.data};
-    scratch_.Clear();
-    if (!Encode(out, scratch_))
-        return; // cannot happen: every field was within bounds on the way in
     ServerRoom::LiveObject object{out.owner, m.viewIds, scratch_.bytes()};
     BroadcastBytes(room, Channel::Reliable, object.announcement, s.actor);
     room.AddObject(std::move(object));
@@ -528,6 +575,10 @@ void RoomServer::HandleRpc(ServerSession& s, const Rpc& m, std::span<const uint8
 
     scratch_.Clear();
     SpliceRpcCall(packet, s.actor, scratch_);
+    if (buffered && room.replayBytes() + scratch_.size() > config_.maxReplayBytesPerRoom) {
+        Reject(s, MsgType::Rpc, ErrorCode::NotAllowed, "the room holds its maximum of bytes to replay to joiners");
+        return;
+    }
     if (single)
         SendBytes(*single, Channel::Reliable, scratch_.bytes());
     else

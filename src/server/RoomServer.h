@@ -67,6 +67,11 @@ private:
     void CreateRoomFor(ServerSession& s, std::string name, wire::RoomOptions options,
                        wire::MsgType request);
     void JoinRoom(ServerSession& s, ServerRoom& room);
+    // Whether the room's JoinedRoom still fits one packet once `s` is in it holding
+    // `properties`, with space kept for one more joiner without properties and for every
+    // scene view destroyed: no member's properties can shut a room to newcomers, and no
+    // joiner is added to a room it cannot be told about.
+    bool JoinedRoomFits(const ServerRoom& room, const ServerSession& s, const NetProperties& properties);
     void LeaveCurrentRoom(ServerSession& s);
     void CloseRoom(ServerRoom& room);
     // Refuses a request: counted, logged (the first few per client), answered.

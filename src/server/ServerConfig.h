@@ -36,6 +36,9 @@ struct ServerConfig {
     // Per room, so that one client cannot grow a room without bound.
     int maxObjectsPerRoom = 20000;
     int maxBufferedPerRoom = 4096;
+    // The bytes a room keeps to replay to joiners (object announcements and buffered
+    // calls together); the counts above alone would let a room hold hundreds of megabytes.
+    size_t maxReplayBytesPerRoom = 4 * 1024 * 1024;
     int maxViewIdBlocksPerPlayer = 8;      // granted but not yet used up
 };
 

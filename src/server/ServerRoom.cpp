@@ -68,7 +68,7 @@ int32_t ServerRoom::Remove(ServerSession& session) {
         RemoveObject(viewId);
     // A leaver's buffered calls go with it: the state they set up is its own, and a new
     // master re-announces what the room still needs.
-    std::erase_if(buffered_, [&](const BufferedCall& b) { return b.sender == actor; });
+    DropBufferedIf([&](const BufferedCall& b) { return b.sender == actor; });
 
     if (actor != master_)
         return 0;
@@ -149,6 +149,7 @@ bool ServerRoom::Controls(int32_t actor, int32_t viewId) const {
 
 void ServerRoom::AddObject(LiveObject object) {
     uint64_t order = nextObjectOrder_++;
+    replayBytes_ += object.announcement.size();
     for (int32_t id : object.viewIds)
         byView_[id] = order;
     objects_.emplace(order, std::move(object));
@@ -165,6 +166,7 @@ void ServerRoom::RemoveObject(int32_t viewId) {
         return;
     auto object = objects_.find(it->second);
     std::vector<int32_t> ids = std::move(object->second.viewIds);
+    replayBytes_ -= object->second.announcement.size();
     objects_.erase(object);
     for (int32_t id : ids)
         byView_.erase(id);
@@ -172,7 +174,7 @@ void ServerRoom::RemoveObject(int32_t viewId) {
 }
 
 void ServerRoom::DropBufferedFor(const std::vector<int32_t>& viewIds) {
-    std::erase_if(buffered_, [&](const BufferedCall& b) {
+    DropBufferedIf([&](const BufferedCall& b) {
         return std::find(viewIds.begin(), viewIds.end(), b.viewId) != viewIds.end();
     });
 }

@@ -3,6 +3,7 @@
 // properties matchmaking reads, the live networked objects, the buffered calls and the
 // view ids handed out. It holds the authority rules (who controls a view, who may
 // destroy it) so that every request is judged in one place; RoomServer does the talking.
+#include <algorithm>
 #include <bitset>
 #include <cstdint>
 #include <map>
@@ -83,7 +84,12 @@ public:
 
     // --- Buffered calls ------------------------------------------------------------------
     size_t bufferedCount() const { return buffered_.size(); }
-    void Buffer(BufferedCall call) { buffered_.push_back(std::move(call)); }
+    void Buffer(BufferedCall call) {
+        replayBytes_ += call.call.size();
+        buffered_.push_back(std::move(call));
+    }
+    // What ForEachReplay sends a joiner, in bytes.
+    size_t replayBytes() const { return replayBytes_; }
 
     // What a late joiner is sent after JoinedRoom, oldest first.
     template <class Fn>
@@ -100,6 +106,15 @@ private:
         std::bitset<WireLimits::kViewIdBlock> used;
     };
     void DropBufferedFor(const std::vector<int32_t>& viewIds);
+    template <class Pred>
+    void DropBufferedIf(Pred pred) {
+        std::erase_if(buffered_, [&](const BufferedCall& b) {
+            if (!pred(b))
+                return false;
+            replayBytes_ -= b.call.size();
+            return true;
+        });
+    }
 
     std::string name_;
     std::string appVersion_;
@@ -117,6 +132,7 @@ private:
     std::unordered_map<int32_t, uint64_t> byView_;           // view id -> objects_ key
     std::vector<int32_t> destroyedScene_;
     std::vector<BufferedCall> buffered_;
+    size_t replayBytes_ = 0;
 };
 
 } // namespace bf

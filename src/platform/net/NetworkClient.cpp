@@ -757,8 +757,7 @@ void NetworkClient::Handle(const JoinedRoom& m) {
     for (const PlayerInfo& p : m.players)
         room_->players_.push_back({p.actorNumber, p.nickName, p.customProperties, p.actorNumber == m.localActor});
     viewIdBlocks_.clear();
-    if (m.viewIdCount > 0)
-        viewIdBlocks_.emplace_back(m.viewIdStart, m.viewIdCount);
+    AddViewIdBlock(m.viewIdStart, m.viewIdCount);
     viewIdsRequested_ = false;
     // Scene views the room already destroyed go here too.
     for (int32_t id : m.destroyedSceneViews)
@@ -892,8 +891,21 @@ void NetworkClient::Handle(const StreamRelay& m) {
 
 void NetworkClient::Handle(const ViewIds& m) {
     viewIdsRequested_ = false;
-    if (inRoom() && m.count > 0)
-        viewIdBlocks_.emplace_back(m.start, m.count);
+    if (inRoom())
+        AddViewIdBlock(m.start, m.count);
+}
+
+void NetworkClient::AddViewIdBlock(int32_t start, uint32_t count) {
+    if (count == 0)
+        return;
+    // Ids below the dynamic range name scene views, and a block must end below the
+    // largest id: either would make this client's objects collide with others'.
+    if (start < WireLimits::kFirstDynamicViewId || int64_t{start} + count > INT32_MAX) {
+        spdlog::error("the room server granted view ids {} to {}, outside the range it hands out; ignored",
+                      start, int64_t{start} + count - 1);
+        return;
+    }
+    viewIdBlocks_.emplace_back(start, count);
 }
 
 } // namespace bf

@@ -202,6 +202,8 @@ private:
                       std::vector<NetValue> data);
     int32_t TakeViewId();
     size_t freeViewIds() const;
+    // Keeps a block the server granted, when it lies within the ids the server hands out.
+    void AddViewIdBlock(int32_t start, uint32_t count);
     void DestroyViewObject(NetworkView& view);
     // Destroys the copies of networked objects that match; scene views stay.
     void DestroyInstantiated(const std::function<bool(const NetworkView&)>& which);
