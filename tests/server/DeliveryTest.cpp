@@ -103,4 +103,18 @@ TEST_F(Delivery, OnlyTheControllerStreamsAndOthersFollow) {
     EXPECT_LT(Vec3::Distance(ProbeAt(2).transform().position(), {1, 2, 3}), 1e-5f);
 }
 
+TEST_F(Delivery, AViewDestroyedInsideItsOwnStreamCallbackEndsTheSendCleanly) {
+    // A second streaming object, so the send goes on past the one that dies.
+    GameObject* other = peers[0]->client->Instantiate("Probe", Vec3::zero, Quat::identity);
+    ASSERT_NE(other, nullptr);
+    int otherId = other->GetComponent<NetworkView>()->viewID();
+    other->transform().SetPosition({4, 5, 6});
+    ProbeAt(0).destroyWhenWriting = true;
+    ASSERT_TRUE(StepUntil([&] {
+        Probe* copy = peers[1]->ProbeOf(otherId);
+        return copy && Vec3::Distance(copy->transform().position(), {4, 5, 6}) < 1e-5f;
+    }));
+    EXPECT_EQ(peers[0]->client->GetView(viewId), nullptr);
+}
+
 } // namespace bf::test

@@ -61,6 +61,7 @@ public:
     };
     std::vector<Call> hits;
     std::vector<Vector3> received; // every streamed position read
+    bool destroyWhenWriting = false; // ends its own object from inside the stream callback
 
     void Awake() override {
         auto* view = GetComponent<NetworkView>();
@@ -73,6 +74,10 @@ public:
     }
     void OnSerializeView(NetworkStream& stream, const NetworkMessageInfo&) override {
         if (stream.isWriting()) {
+            if (destroyWhenWriting) {
+                engine().DestroyImmediate(&gameObject());
+                return;
+            }
             stream.SendNext(transform().position());
         } else {
             Vector3 p;

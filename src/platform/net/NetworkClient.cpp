@@ -678,13 +678,18 @@ void NetworkClient::WriteStreams() {
         bytes = 0;
     };
     ByteWriter state;
-    for (auto& [id, view] : views_) {
-        if (!view->hasObserved() || !view->isActiveAndEnabled() || !view->isMine())
-            continue;
+    // Stream callbacks run game code, which may destroy views: walk weak copies.
+    std::vector<std::pair<int, Ref<NetworkView>>> streaming;
+    for (auto& [id, view] : views_)
+        if (view->hasObserved() && view->isActiveAndEnabled() && view->isMine())
+            streaming.emplace_back(id, view);
+    for (auto& [id, view] : streaming) {
         state.Clear();
         NetworkStream stream(state);
+        if (!view)
+            continue;
         view->Serialize(stream, localActor_);
-        if (state.size() == 0)
+        if (!view || state.size() == 0)
             continue;
         if (state.size() > WireLimits::kMaxStreamBytes) {
             spdlog::error("view {} on '{}' streams {} bytes, more than {}; not sent", id,

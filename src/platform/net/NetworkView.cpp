@@ -120,12 +120,15 @@ bool NetworkView::IsObserved(const Component* component) const {
 
 bool NetworkView::Serialize(NetworkStream& stream, int senderActor) {
     NetworkMessageInfo info{senderActor, this};
-    for (const Ref<Component>& r : observed_) {
+    // A callback may destroy this view or its object; copy the list and stop if it does.
+    Ref<NetworkView> self(this);
+    std::vector<Ref<Component>> observed = observed_;
+    for (const Ref<Component>& r : observed) {
         Component* c = r.Get();
         if (!c)
             continue;
         dynamic_cast<NetworkObservable*>(c)->OnSerializeView(stream, info);
-        if (!stream.ok())
+        if (!self || !stream.ok())
             return false;
     }
     return true;
