@@ -70,10 +70,18 @@ public:
     bool started() const { return pid_ > 0; }
     void Signal(int signal) const { kill(pid_, signal); }
 
-    Exit Wait() {
+    // A game still running after `limit` is killed (and reads as killed by SIGKILL).
+    Exit Wait(std::chrono::seconds limit = std::chrono::seconds(120)) {
         Exit e;
         int status = 0;
-        if (pid_ > 0 && waitpid(pid_, &status, 0) == pid_) {
+        auto deadline = std::chrono::steady_clock::now() + limit;
+        pid_t done = 0;
+        while (pid_ > 0 && (done = waitpid(pid_, &status, WNOHANG)) == 0) {
+            if (std::chrono::steady_clock::now() > deadline)
+                kill(pid_, SIGKILL);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        if (pid_ > 0 && done == pid_) {
             e.exited = WIFEXITED(status);
             e.code = e.exited ? WEXITSTATUS(status) : WTERMSIG(status);
         }
@@ -188,7 +196,8 @@ TEST_F(BoxfireRun, TheProfileComesFromTheFlagElseTheEnvironment) {
     EXPECT_FALSE(fs::exists(unused));
 }
 
-TEST_F(BoxfireRun, BadFlagsAreRefusedWithAMessage) {
+// Every refusal exits with the one status for bad flags, before the profile exists.
+TEST_F(BoxfireRun, BadFlagsAreRefusedWithAMessageBeforeAnythingIsWritten) {
     struct Case {
         std::vector<std::string> args;
         std::string mentions;
@@ -196,17 +205,22 @@ TEST_F(BoxfireRun, BadFlagsAreRefusedWithAMessage) {
     const Case cases[] = {
         {{"--frames", "-3"}, "--frames"},
         {{"--frames", "many"}, "--frames"},
+        {{"--frames", "9223372036854775807"}, "--frames"}, // would never finish
         {{"--frame-time", "0"}, "--frame-time"},
+        {{"--frame-time", "nan", "--frames", "5"}, "--frame-time"}, // time would never advance
+        {{"--frame-time", "inf"}, "--frame-time"},
         {{"--log-level", "loud"}, "--log-level"},
         {{"--seed", "-1"}, "--seed"},
         {{"--scene", "Nowhere"}, "Nowhere"},
+        {{"--server", "nowhere:port"}, "--server"},
         {{"--no-such-flag"}, "--no-such-flag"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = c.args;
         args.insert(args.end(), {"--headless", "--profile", profile});
-        Exit e = RunToEnd(dir, args);
-        EXPECT_TRUE(e.exited && e.code != 0) << c.args[0] << "\n" << e.log;
+        Exit e = Boxfire(dir, args).Wait(std::chrono::seconds(20)); // a refusal is at once
+        EXPECT_TRUE(e.exited && e.code == 2) << c.args[0] << " " << c.args.back() << " exits " << e.code << "\n" << e.log;
         EXPECT_TRUE(Contains(e.log, c.mentions)) << c.args[0] << "\n" << e.log;
+        EXPECT_FALSE(fs::exists(profile)) << c.args[0] << " " << c.args.back() << " created the profile";
     }
 }
