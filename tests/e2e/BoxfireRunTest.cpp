@@ -29,8 +29,10 @@ struct Exit {
 
 class Boxfire {
 public:
-    // Starts boxfire with `args`; `env` entries ("NAME=value") replace or add variables.
-    Boxfire(const test::TempDir& dir, std::vector<std::string> args, std::vector<std::string> env = {})
+    // Starts boxfire (or `exe`) with `args`; `env` entries ("NAME=value") replace or add
+    // variables.
+    Boxfire(const test::TempDir& dir, std::vector<std::string> args, std::vector<std::string> env = {},
+            std::string exe = BOXFIRE_EXE)
         : logPath_(dir / "boxfire.log") {
         std::vector<std::string> vars = env;
         for (char** e = environ; *e; ++e) {
@@ -42,7 +44,7 @@ public:
             if (!replaced && name != "BOXFIRE_PROFILE")
                 vars.push_back(var);
         }
-        args.insert(args.begin(), BOXFIRE_EXE);
+        args.insert(args.begin(), exe);
         std::vector<char*> argv, envp;
         for (auto& a : args)
             argv.push_back(a.data());
@@ -55,7 +57,7 @@ public:
         posix_spawn_file_actions_init(&files);
         posix_spawn_file_actions_addopen(&files, 1, logPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_adddup2(&files, 1, 2);
-        int rc = posix_spawn(&pid_, BOXFIRE_EXE, &files, nullptr, argv.data(), envp.data());
+        int rc = posix_spawn(&pid_, exe.c_str(), &files, nullptr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&files);
         if (rc != 0)
             pid_ = -1;
@@ -223,4 +225,15 @@ TEST_F(BoxfireRun, BadFlagsAreRefusedWithAMessageBeforeAnythingIsWritten) {
         EXPECT_TRUE(Contains(e.log, c.mentions)) << c.args[0] << "\n" << e.log;
         EXPECT_FALSE(fs::exists(profile)) << c.args[0] << " " << c.args.back() << " created the profile";
     }
+}
+
+// scripts/run on a machine without a display says how to see the game rather than
+// building and opening a window nobody sees; it stops before installing or building.
+TEST_F(BoxfireRun, TheRunScriptWithoutADisplaySaysHowToSeeTheGame) {
+    const std::string script = std::string(BOXFIRE_SOURCE_DIR) + "/scripts/run";
+    Exit e = Boxfire(dir, {}, {"DISPLAY=", "WAYLAND_DISPLAY="}, script).Wait(std::chrono::seconds(20));
+    EXPECT_TRUE(e.exited && e.code == 1) << e.code << "\n" << e.log;
+    EXPECT_TRUE(Contains(e.log, "no display")) << e.log;
+    EXPECT_TRUE(Contains(e.log, "Xvfb")) << e.log;
+    EXPECT_TRUE(Contains(e.log, "--headless")) << e.log;
 }
