@@ -155,6 +155,12 @@ void Stairs(JsonReader& r, const At& at, std::vector<MapBlock>& out) {
         r.Fail(at.path + "/width", fmt::format("must be at least {} so that an agent of radius {} has room",
                                                3 * navlimit::kAgentRadius, navlimit::kAgentRadius));
     float depth = run / static_cast<float>(steps);
+    // The navigation mesh samples the ground in cells of 0.25; a cell straddling a step
+    // edge sees the step below and the one above, and counts as a ledge when together
+    // they rise above the climb. Deep enough steps always keep whole cells between edges.
+    if (depth < navlimit::kStepDepth && 2 * step > navlimit::kStep)
+        r.Fail(at.path + "/run", fmt::format("gives steps {:.2f} deep; steps over {} high need a depth of {} at least",
+                                             depth, navlimit::kStep / 2, navlimit::kStepDepth));
     for (int i = 0; i < steps; ++i) {
         // Solid steps from the foot's height up, so nothing can walk under them.
         float top = step * static_cast<float>(i + 1);

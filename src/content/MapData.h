@@ -6,7 +6,7 @@
 //   "lighting"    ambient, sky gradient, fog and the sun
 //   "blocks"      boxes: center, size, optional yaw, slot
 //   "generators"  wall runs, stairs and ramps, expanded into blocks within the
-//                 navigation settings (step <= 0.4, slope <= 45 degrees, width >= 1)
+//                 navigation settings (step <= 0.4, slope <= 45 degrees, width >= 1.5)
 //   "props"       models by name with position and yaw
 //   "points"      named point lists with yaw ("ListSpawnTeam1", "listSpawnPlayer", ...)
 //   "volumes"     named trigger boxes with tag and layer ("Helicopter")
@@ -26,6 +26,7 @@ inline constexpr float kAgentRadius = 0.5f;
 inline constexpr float kClearance = 2.0f;  // agent height: the least headroom over a floor
 inline constexpr float kStep = 0.4f;       // highest climbable step
 inline constexpr float kSlopeDegrees = 45; // steepest walkable slope
+inline constexpr float kStepDepth = 0.6f;  // shallowest step deeper than 0.2 (see the stairs generator)
 } // namespace navlimit
 
 struct MapBlock {
