@@ -2,6 +2,7 @@
 
 #include "content/LogoScene.h"
 #include "content/MainMenuScene.h"
+#include "content/ShowcaseScene.h"
 #include "platform/core/Engine.h"
 
 namespace bf {
@@ -10,6 +11,7 @@ void RegisterContent(Engine& engine) {
     // Build indices follow this order; the game starts in scene 0.
     engine.RegisterScene("Logo", [&engine](Scene& scene) { BuildLogoScene(engine, scene); });
     engine.RegisterScene("MainMenu", [&engine](Scene& scene) { BuildMainMenuScene(engine, scene); });
+    engine.RegisterScene("Showcase", [&engine](Scene& scene) { BuildShowcaseScene(engine, scene); });
 }
 
 } // namespace bf

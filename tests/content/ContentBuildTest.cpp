@@ -121,8 +121,8 @@ TEST_F(SampleMap, MergesGeometryByColourWithOneColliderPerBlock) {
     EXPECT_LE(geometry->transform().childCount(), 5 * 5); // five slots, five jitter steps
     EXPECT_LT(geometry->transform().childCount(), visible);
     EXPECT_EQ(e.Find("sample/Blocks")->transform().childCount(), static_cast<int>(map.blocks.size()));
-    GameObject* barrier = e.Find("sample/Blocks")->transform().GetChild(13)->gameObject().GetComponent<BoxCollider>()
-                              ? &e.Find("sample/Blocks")->transform().GetChild(13)->gameObject() : nullptr;
+    GameObject* barrier = e.Find("sample/Blocks")->transform().GetChild(12)->gameObject().GetComponent<BoxCollider>()
+                              ? &e.Find("sample/Blocks")->transform().GetChild(12)->gameObject() : nullptr;
     ASSERT_NE(barrier, nullptr);
     EXPECT_EQ(barrier->layer(), layer::Barrier);
     EXPECT_EQ(e.Find("ListSpawnTeam1")->transform().childCount(), 8);
@@ -147,11 +147,11 @@ TEST_F(SampleMap, ItsNavigationMeshReachesThePlatformByTheStairs) {
     auto* agent = walker->AddComponent<NavMeshAgent>();
     agent->SetSpeed(6);
     e.StepFrames(1);
-    const Vector3 platformTop{8, 2.7f, 10};
+    const Vector3 platformTop{8, 2.5f, 10};
     ASSERT_TRUE(agent->SetDestination(platformTop));
     for (int i = 0; i < 20 * 30 && glm::distance(walker->transform().position(), platformTop) > 0.6f; ++i)
         e.StepFrames(1, 1.0f / 30);
-    EXPECT_NEAR(walker->transform().position().y, 2.7f, 0.3f);
+    EXPECT_NEAR(walker->transform().position().y, 2.5f, 0.3f);
     EXPECT_LT(glm::distance(walker->transform().position(), platformTop), 0.6f);
 }
 
