@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include <spdlog/spdlog.h>
-#include <stb/stb_image_write.h>
+#include <stb_image_write.h>
 
 #include "content/ContentLibrary.h"
 #include "content/DecorHash.h"

@@ -13,12 +13,17 @@ void BuildShowcaseScene(Engine& engine, Scene&) {
     if (const MapData* map = library.FindMap("sample"))
         BuildMap(engine, library, *map, {.applyLighting = true, .sun = true});
 
-    GameObject* figure = BuildModel(engine, library, "figure");
-    if (figure) {
+    // The figure holds the rifle forward, its right arm raised.
+    if (GameObject* figure = BuildFigure(engine, library, "figure")) {
         figure->transform().SetPosition({-1, 0, -9});
         figure->transform().SetEulerAngles({0, 160, 0});
-        if (GameObject* hand = engine.Find("Figure/Hips/Spine/ArmR/RightHand"))
-            BuildModel(engine, library, "rifle", &hand->transform());
+        if (GameObject* arm = engine.Find("Figure/Hips/Spine/ArmR"))
+            arm->transform().SetLocalEulerAngles({-80, 0, 0});
+        if (GameObject* hand = engine.Find("Figure/Hips/Spine/ArmR/RightHand")) {
+            GameObject* rifle = BuildModel(engine, library, "rifle", &hand->transform());
+            if (rifle)
+                rifle->transform().SetLocalEulerAngles({80, 0, 0});
+        }
     }
     if (GameObject* rifle = BuildModel(engine, library, "rifle")) {
         rifle->SetName("Rifle Display");

@@ -3,7 +3,7 @@
 #include <sys/wait.h>
 
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
+#include <stb_image.h>
 
 #include "content/BlockRaster.h"
 #include "content/ContentLibrary.h"
