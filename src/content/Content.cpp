@@ -2,6 +2,7 @@
 
 #include "content/LogoScene.h"
 #include "content/MainMenuScene.h"
+#include "content/ShowcaseScene.h"
 #include "platform/core/Engine.h"
 
 namespace bf {
@@ -15,6 +16,7 @@ struct SceneEntry {
 constexpr SceneEntry kScenes[] = {
     {"Logo", &BuildLogoScene},
     {"MainMenu", &BuildMainMenuScene},
+    {"Showcase", &BuildShowcaseScene},
 };
 } // namespace
 
