@@ -5,6 +5,7 @@
 #include <spdlog/spdlog.h>
 
 #include "content/Content.h"
+#include "platform/ads/AdService.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
@@ -20,6 +21,8 @@
 #include "server/EmbeddedServer.h"
 
 namespace bf {
+
+const char* const GameSettings::kAdsConfigPath = BOXFIRE_ADS_CONFIG;
 
 std::unique_ptr<Engine> CreateGame(const GameSettings& settings) {
     EngineOptions options{settings.seed, settings.headless};
@@ -40,6 +43,8 @@ std::unique_ptr<Engine> CreateGame(const GameSettings& settings) {
     EmbeddedServer::Install(*engine); // when nothing answers at a loopback address
     auto& ui = engine->AddSubsystem<UISystem>(*engine);
     engine->AddSubsystem<EventSystem>(*engine, ui, input);
+    // After the UI and the event system: its house ads draw and take pointers there.
+    engine->AddSubsystem<AdService>(*engine, AdConfig::Load(settings.adsConfigPath));
     engine->AddSubsystem<AnimationSystem>(*engine);
     engine->AddSubsystem<AudioSystem>(*engine);
     // After the UI, whose draw list it draws in the same OnRender pass. Headless it
