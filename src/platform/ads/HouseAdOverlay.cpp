@@ -179,10 +179,11 @@ void HouseAdOverlay::Fill(GameObject* banner, const AdCreative& creative, AdSize
 
     GameObject* picture = child(1);
     picture->SetActive(!creative.picture.empty());
-    Place(picture, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {14, 0}, {h - 8, h - 8});
+    // Right of the "Ad" badge.
+    Place(picture, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {44, 0}, {h - 8, h - 8});
     picture->GetComponent<Image>()->sprite = creative.picture;
 
-    const float textLeft = creative.picture.empty() ? 48 : h + 18;
+    const float textLeft = creative.picture.empty() ? 48 : h + 48;
     const float ctaWidth = std::min(200.0f, std::max(90.0f, wh.x * 0.22f));
     const bool twoLines = h >= 60 && !creative.body.empty();
     auto* headline = child(3)->GetComponent<Text>();
@@ -237,8 +238,9 @@ void HouseAdOverlay::BuildPoster() {
     GameObject* screen = Box(e, "FullScreen", Root(), {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     p.object = screen;
     p.background = Paint(screen, kInk, Sprite{}, true); // takes every pointer meant for the game
-    p.glow = Paint(At(e, "Glow", screen, {0.3f, 0.5f}, {0, 0}, {600, 600}), kWhite, Sprite::Shape(SpriteShape::Circle));
-    p.ring = Paint(At(e, "Ring", screen, {0.3f, 0.5f}, {0, 0}, {660, 660}), kWhite, Sprite::Shape(SpriteShape::Ring));
+    // A halo of two discs behind the picture.
+    p.glow = Paint(At(e, "Glow", screen, {0.3f, 0.5f}, {0, 0}, {640, 640}), kWhite, Sprite::Shape(SpriteShape::Circle));
+    p.halo = Paint(At(e, "Halo", screen, {0.3f, 0.5f}, {0, 0}, {500, 500}), kWhite, Sprite::Shape(SpriteShape::Circle));
     p.picture = Paint(At(e, "Picture", screen, {0.3f, 0.5f}, {0, 0}, {470, 470}), kWhite, Sprite{});
     p.picture->preserveAspect = true;
 
@@ -288,8 +290,8 @@ void HouseAdOverlay::ShowFullScreen(AdFormat format, const AdCreative& creative,
     p.background->color = creative.background;
     p.background->sprite = Sprite{.texture = Gradient()};
     p.background->type = Image::Type::Simple;
-    p.glow->color = {creative.accent.r, creative.accent.g, creative.accent.b, 0.20f};
-    p.ring->color = {creative.accent.r, creative.accent.g, creative.accent.b, 0.45f};
+    p.glow->color = {creative.accent.r, creative.accent.g, creative.accent.b, 0.12f};
+    p.halo->color = {creative.accent.r, creative.accent.g, creative.accent.b, 0.18f};
     p.picture->sprite = creative.picture;
     p.picture->SetEnabled(!creative.picture.empty());
     p.advertiser->text = creative.advertiser;

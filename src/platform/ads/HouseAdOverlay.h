@@ -55,7 +55,7 @@ private:
     // Pieces of the poster that change from one ad to the next.
     struct Poster {
         Ref<GameObject> object;
-        Ref<Image> background, glow, ring, picture, accentButton, progress;
+        Ref<Image> background, glow, halo, picture, accentButton, progress;
         Ref<Text> advertiser, headline, body, callToAction, countdown;
         Ref<GameObject> countdownPlate, closeButton, progressBar;
     };
