@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -80,51 +81,33 @@ void Figure(BlockPainter& p, const Look& look, int centreX, int baseY, float sca
     p.Fill(centreX + s(8), top + s(36), s(10), s(14), {0.08f, 0.08f, 0.1f, 1});
 }
 
-enum class GunShape { Rifle, Sniper, Shotgun, Launcher, Flame };
+// A gun seen from the side, muzzle to the right, as blocks of its metal, its trim and
+// wood, pixels from the picture's top-left.
+struct GunBlock {
+    int x, y, w, h;
+    enum Part : uint8_t { Metal, Trim, Wood, Flame } part;
+};
+using GunShape = std::vector<GunBlock>;
+const GunShape kRifle{{14, 112, 52, 34, GunBlock::Wood},  {62, 100, 104, 34, GunBlock::Metal},
+                      {166, 108, 76, 14, GunBlock::Metal}, {112, 134, 24, 48, GunBlock::Trim},
+                      {76, 134, 20, 38, GunBlock::Wood},   {96, 88, 40, 10, GunBlock::Trim}};
+const GunShape kSniper{{10, 114, 60, 30, GunBlock::Wood},   {66, 106, 86, 28, GunBlock::Metal},
+                       {152, 112, 96, 10, GunBlock::Metal}, {84, 74, 72, 20, GunBlock::Trim},
+                       {78, 134, 20, 36, GunBlock::Wood},   {120, 134, 14, 30, GunBlock::Metal}};
+const GunShape kShotgun{{10, 116, 60, 32, GunBlock::Wood},   {66, 104, 70, 32, GunBlock::Metal},
+                        {136, 102, 106, 14, GunBlock::Metal}, {136, 120, 106, 12, GunBlock::Metal},
+                        {158, 134, 54, 16, GunBlock::Wood},   {80, 136, 20, 36, GunBlock::Wood}};
+const GunShape kLauncher{{14, 118, 44, 28, GunBlock::Metal},  {54, 96, 64, 64, GunBlock::Trim},
+                         {118, 100, 126, 34, GunBlock::Metal}, {70, 160, 22, 34, GunBlock::Metal},
+                         {150, 82, 30, 14, GunBlock::Trim}};
+const GunShape kFlameGun{{18, 130, 80, 44, GunBlock::Trim},  {92, 106, 88, 30, GunBlock::Metal},
+                         {180, 112, 60, 18, GunBlock::Metal}, {110, 136, 20, 36, GunBlock::Metal},
+                         {226, 100, 20, 42, GunBlock::Flame}};
 
-// A gun seen from the side, muzzle to the right, across the picture's middle.
-void Gun(BlockPainter& p, GunShape shape, Color metal, Color trim) {
-    const Color wood{0.55f, 0.34f, 0.18f, 1};
-    switch (shape) {
-    case GunShape::Rifle:
-        p.Block(14, 112, 52, 34, wood);
-        p.Block(62, 100, 104, 34, metal);
-        p.Block(166, 108, 76, 14, metal);
-        p.Block(112, 134, 24, 48, trim);
-        p.Block(76, 134, 20, 38, wood);
-        p.Block(96, 88, 40, 10, trim);
-        break;
-    case GunShape::Sniper:
-        p.Block(10, 114, 60, 30, wood);
-        p.Block(66, 106, 86, 28, metal);
-        p.Block(152, 112, 96, 10, metal);
-        p.Block(84, 74, 72, 20, trim);
-        p.Block(78, 134, 20, 36, wood);
-        p.Block(120, 134, 14, 30, metal);
-        break;
-    case GunShape::Shotgun:
-        p.Block(10, 116, 60, 32, wood);
-        p.Block(66, 104, 70, 32, metal);
-        p.Block(136, 102, 106, 14, metal);
-        p.Block(136, 120, 106, 12, metal);
-        p.Block(158, 134, 54, 16, wood);
-        p.Block(80, 136, 20, 36, wood);
-        break;
-    case GunShape::Launcher:
-        p.Block(14, 118, 44, 28, metal);
-        p.Block(54, 96, 64, 64, trim);
-        p.Block(118, 100, 126, 34, metal);
-        p.Block(70, 160, 22, 34, metal);
-        p.Block(150, 82, 30, 14, trim);
-        break;
-    case GunShape::Flame:
-        p.Block(18, 130, 80, 44, trim);
-        p.Block(92, 106, 88, 30, metal);
-        p.Block(180, 112, 60, 18, metal);
-        p.Block(110, 136, 20, 36, metal);
-        p.Block(226, 100, 20, 42, {1.0f, 0.56f, 0.12f, 1});
-        break;
-    }
+void Gun(BlockPainter& p, const GunShape& shape, Color metal, Color trim) {
+    const Color colours[] = {metal, trim, {0.55f, 0.34f, 0.18f, 1}, {1.0f, 0.56f, 0.12f, 1}};
+    for (const GunBlock& b : shape)
+        p.Block(b.x, b.y, b.w, b.h, colours[b.part]);
 }
 
 const Look kHero{{0.96f, 0.76f, 0.58f, 1}, {0.20f, 0.48f, 0.86f, 1}, {0.18f, 0.20f, 0.28f, 1}, {0.30f, 0.18f, 0.10f, 1}};
@@ -163,19 +146,19 @@ const Poster kPosters[] = {
      }},
     {"SNIPER RIFLES", "One shot from across the map. Try one free for two minutes.", "TRY IT", "weapon",
      {0.12f, 0.14f, 0.20f, 1}, {0.36f, 0.80f, 1.0f, 1},
-     [](BlockPainter& p) { Gun(p, GunShape::Sniper, {0.32f, 0.36f, 0.42f, 1}, {0.14f, 0.16f, 0.20f, 1}); }},
+     [](BlockPainter& p) { Gun(p, kSniper, {0.32f, 0.36f, 0.42f, 1}, {0.14f, 0.16f, 0.20f, 1}); }},
     {"SHOTGUNS", "Close range, no second chances.", "TRY IT", "weapon",
      {0.26f, 0.16f, 0.10f, 1}, {1.0f, 0.60f, 0.22f, 1},
-     [](BlockPainter& p) { Gun(p, GunShape::Shotgun, {0.40f, 0.40f, 0.44f, 1}, {0.20f, 0.20f, 0.24f, 1}); }},
+     [](BlockPainter& p) { Gun(p, kShotgun, {0.40f, 0.40f, 0.44f, 1}, {0.20f, 0.20f, 0.24f, 1}); }},
     {"GRENADE LAUNCHERS", "Clear a room before you walk in.", "TRY IT", "weapon",
      {0.18f, 0.22f, 0.12f, 1}, {0.90f, 0.86f, 0.30f, 1},
-     [](BlockPainter& p) { Gun(p, GunShape::Launcher, {0.36f, 0.40f, 0.30f, 1}, {0.50f, 0.54f, 0.26f, 1}); }},
+     [](BlockPainter& p) { Gun(p, kLauncher, {0.36f, 0.40f, 0.30f, 1}, {0.50f, 0.54f, 0.26f, 1}); }},
     {"FLAME GUNS", "Turn up the heat on the zombie hordes.", "TRY IT", "weapon",
      {0.30f, 0.10f, 0.06f, 1}, {1.0f, 0.50f, 0.12f, 1},
-     [](BlockPainter& p) { Gun(p, GunShape::Flame, {0.42f, 0.42f, 0.46f, 1}, {0.80f, 0.22f, 0.14f, 1}); }},
+     [](BlockPainter& p) { Gun(p, kFlameGun, {0.42f, 0.42f, 0.46f, 1}, {0.80f, 0.22f, 0.14f, 1}); }},
     {"ASSAULT RIFLES", "Steady fire for every fight.", "TRY IT", "weapon",
      {0.14f, 0.18f, 0.26f, 1}, {0.98f, 0.76f, 0.24f, 1},
-     [](BlockPainter& p) { Gun(p, GunShape::Rifle, {0.28f, 0.30f, 0.34f, 1}, {0.16f, 0.16f, 0.20f, 1}); }},
+     [](BlockPainter& p) { Gun(p, kRifle, {0.28f, 0.30f, 0.34f, 1}, {0.16f, 0.16f, 0.20f, 1}); }},
     {"14 SKINS", "A new look for your fighter. Watch a video to try one.", "SEE SKINS", "skin",
      {0.22f, 0.10f, 0.34f, 1}, {0.98f, 0.42f, 0.78f, 1},
      [](BlockPainter& p) {

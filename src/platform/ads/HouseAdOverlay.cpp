@@ -22,16 +22,21 @@ constexpr Color kInk{0.08f, 0.08f, 0.12f, 1};
 constexpr Color kBadge{1.0f, 0.80f, 0.10f, 1};
 constexpr Color kShade{0, 0, 0, 0.55f};
 
-// A child rect between two anchor points of its parent, placed by its pivot.
-GameObject* Box(Engine& engine, const char* name, GameObject* parent, Vector2 anchorMin, Vector2 anchorMax,
-                Vector2 pivot, Vector2 position, Vector2 size) {
-    GameObject* go = engine.CreateGameObject(name, &parent->transform());
-    auto* rt = go->AddComponent<RectTransform>();
+// Sets a rect between two anchor points of its parent, placed by its pivot.
+void Place(GameObject* go, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, Vector2 position, Vector2 size) {
+    auto* rt = go->GetComponent<RectTransform>();
     rt->anchorMin = anchorMin;
     rt->anchorMax = anchorMax;
     rt->pivot = pivot;
     rt->anchoredPosition = position;
     rt->sizeDelta = size;
+}
+
+GameObject* Box(Engine& engine, const char* name, GameObject* parent, Vector2 anchorMin, Vector2 anchorMax,
+                Vector2 pivot, Vector2 position, Vector2 size) {
+    GameObject* go = engine.CreateGameObject(name, &parent->transform());
+    go->AddComponent<RectTransform>();
+    Place(go, anchorMin, anchorMax, pivot, position, size);
     return go;
 }
 
@@ -57,15 +62,6 @@ Text* Write(GameObject* go, int size, TextAnchor alignment, Color color, FontSty
     text->resizeTextMinSize = std::max(8, size / 2);
     text->resizeTextMaxSize = size;
     return text;
-}
-
-void Place(GameObject* go, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, Vector2 position, Vector2 size) {
-    auto* rt = go->GetComponent<RectTransform>();
-    rt->anchorMin = anchorMin;
-    rt->anchorMax = anchorMax;
-    rt->pivot = pivot;
-    rt->anchoredPosition = position;
-    rt->sizeDelta = size;
 }
 
 } // namespace
