@@ -10,6 +10,10 @@ void FullScreenAd::Show() {
     AdService* ads = service();
     if (!ads || state() == State::Destroyed)
         return;
+    if (state() == State::Showing) { // already answered by its own opening
+        spdlog::warn("ads: {} '{}' is already on screen", AdFormatName(format()), unitId());
+        return;
+    }
     auto refuse = [&](int code, const char* message) {
         spdlog::debug("ads: {} '{}' not shown: {}", AdFormatName(format()), unitId(), message);
         ads->Post({.ad = id(), .kind = AdEvent::Kind::FailedToShow, .error = {code, message}});

@@ -8,7 +8,8 @@ namespace bf {
 class FullScreenAd : public Ad {
 public:
     // Presents the loaded ad: onOpening, onImpression and onPaid follow, then onClosed.
-    // Not loaded, or another full-screen ad on screen: onFailedToShow.
+    // Not loaded, or another full-screen ad on screen: onFailedToShow. Ignored while this
+    // one is on screen.
     void Show();
     bool isShowing() const { return state() == State::Showing; }
 

@@ -21,7 +21,6 @@
 
 namespace bf {
 
-class Button;
 class Engine;
 class GameObject;
 class Image;

@@ -210,9 +210,11 @@ TEST_F(AdsTest, ShowIsRefusedWhenNotLoadedOrWhenAnotherAdIsUp) {
     Ready(*second);
     Take();
     Show(*first);
+    Show(*first); // already up: nothing more
     Show(*second);
     engine.StepFrames(1);
     EXPECT_EQ(Take(), (Strings{"first opening", "first impression", "first paid USD", "second not shown 5"}));
+    EXPECT_TRUE(ads.fullScreenShowing());
     EXPECT_TRUE(second->IsLoaded()); // still there for later
     house.CloseNow();
     engine.StepFrames(1);
