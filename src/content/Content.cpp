@@ -1,5 +1,6 @@
 #include "content/Content.h"
 
+#include "content/HouseAds.h"
 #include "content/LogoScene.h"
 #include "content/MainMenuScene.h"
 #include "content/ShowcaseScene.h"
@@ -23,6 +24,7 @@ constexpr SceneEntry kScenes[] = {
 void RegisterContent(Engine& engine) {
     for (const SceneEntry& entry : kScenes)
         engine.RegisterScene(entry.name, [&engine, build = entry.build](Scene& scene) { build(engine, scene); });
+    RegisterHouseAds(engine);
 }
 
 std::vector<std::string_view> ContentSceneNames() {
