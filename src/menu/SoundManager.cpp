@@ -1,10 +1,8 @@
 #include "menu/SoundManager.h"
 
 #include "platform/audio/AudioClips.h"
-#include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
-#include "platform/store/PlayerPrefs.h"
 
 namespace bf {
 
@@ -21,16 +19,6 @@ void SoundManager::Awake() {
     if (!clickWrong)
         clickWrong = AudioClips::Builtin().Get("click_wrong");
     engine().DontDestroyOnLoad(&gameObject());
-    ApplyStoredVolume();
-}
-
-void SoundManager::ApplyStoredVolume() {
-    // The settings page writes both keys on its first frame; before that they read empty
-    // and 0, which must not mean silence.
-    const bool on = PlayerPrefs::GetString("FirstSound").empty() || PlayerPrefs::GetString("Sound") == "OK";
-    const float volume =
-        PlayerPrefs::GetString("FirstSoundSlider").empty() ? 1.0f : PlayerPrefs::GetFloat("SoundSlider");
-    AudioListener::SetVolume(on ? volume : 0.0f);
 }
 
 void SoundManager::Play(const std::shared_ptr<const AudioClip>& clip) {
@@ -42,6 +30,20 @@ void SoundManager::Play(const std::shared_ptr<const AudioClip>& clip) {
 
 void SoundManager::PlayClickRight() { Play(clickRight); }
 void SoundManager::PlayClickWrong() { Play(clickWrong); }
+
+void SoundManager::PlayCopy(const std::string& templateName) {
+    GameObject* copy = engine().Instantiate(templateName, Vector3(0, 0, 0), Quat::identity);
+    if (!copy)
+        return;
+    if (audioSource && audioSource->mute)
+        if (auto* source = copy->GetComponent<AudioSource>())
+            source->mute = true;
+    engine().Destroy(copy, 1.0f);
+}
+
+void SoundManager::PlaySoundJump() { PlayCopy(soundJump); }
+void SoundManager::PlaySoundGunHit() { PlayCopy(soundGunHit); }
+void SoundManager::PlaySoundCoin() { PlayCopy(soundCoin); }
 
 void SoundManager::Mute() {
     if (audioSource)

@@ -25,4 +25,23 @@ void ControlLayout::CopyDefaultToCurrent() {
                                   PlayerPrefs::GetFloat(Key("Default", b.name, axis)));
 }
 
+namespace {
+bool IsButton(int type) { return type >= 0 && type < static_cast<int>(ControlLayout::kFactory.size()); }
+} // namespace
+
+std::optional<Vector2> ControlLayout::Current(int type) {
+    if (!IsButton(type))
+        return std::nullopt;
+    const std::string_view name = kFactory[static_cast<size_t>(type)].name;
+    return Vector2(PlayerPrefs::GetFloat(Key("Current", name, 'X')), PlayerPrefs::GetFloat(Key("Current", name, 'Y')));
+}
+
+void ControlLayout::SetCurrent(int type, Vector2 position) {
+    if (!IsButton(type))
+        return;
+    const std::string_view name = kFactory[static_cast<size_t>(type)].name;
+    PlayerPrefs::SetFloat(Key("Current", name, 'X'), position.x);
+    PlayerPrefs::SetFloat(Key("Current", name, 'Y'), position.y);
+}
+
 } // namespace bf

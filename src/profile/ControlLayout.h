@@ -5,8 +5,11 @@
 // every menu start; "Current..." is the player's, copied from it once per install and
 // whenever the player restores the default layout.
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/core/Math.h"
 
 namespace bf {
 
@@ -32,6 +35,12 @@ public:
     static void WriteFactoryDefaults();
     // Copies each "Default..." key into the "Current..." key of the same button and axis.
     static void CopyDefaultToCurrent();
+
+    // The player's position of button `type`, an index into kFactory (0 Fire .. 4 Jump);
+    // none for another type.
+    static std::optional<Vector2> Current(int type);
+    // Stores it; a type outside 0..4 stores nothing.
+    static void SetCurrent(int type, Vector2 position);
 };
 
 } // namespace bf
