@@ -11,12 +11,12 @@ namespace bf {
 
 using namespace menukit;
 
-// Sizes that keep the factory layout free of overlaps at the reference canvas.
+// Sizes that keep the factory layout's rects (what a finger hits) apart.
 const std::array<ControlButtonLook, 5> kControlButtons{{
-    {"Fire", "FIRE", SpriteShape::Crosshair, 96, {1, 0}},
-    {"Reload", "RELOAD", SpriteShape::Ring, 76, {1, 0}},
+    {"Fire", "FIRE", SpriteShape::Crosshair, 88, {1, 0}},
+    {"Reload", "RELOAD", SpriteShape::Ring, 68, {1, 0}},
     {"Run", "RUN", SpriteShape::Triangle, 84, {0, 0}},
-    {"Aim", "AIM", SpriteShape::Crosshair, 80, {1, 0}},
+    {"Aim", "AIM", SpriteShape::Crosshair, 84, {1, 0}},
     {"Jump", "JUMP", SpriteShape::Plus, 84, {1, 0}},
 }};
 static_assert(kControlButtons.size() == ControlLayout::kFactory.size());
@@ -26,12 +26,12 @@ GameObject* BuildControlButton(MenuBuilder& ui, GameObject* parent, int type) {
     const ControlLayout::Button& factory = ControlLayout::kFactory[static_cast<size_t>(type)];
     GameObject* go = ui.Rect(look.name, parent, look.anchor, {factory.x, factory.y}, {look.size, look.size});
     ui.Paint(go, Color(0.10f, 0.13f, 0.20f, 0.75f), SpriteShape::Circle);
-    ui.Paint(ui.Inset("Rim", go, 0), Color(1, 1, 1, 0.85f), SpriteShape::Ring)->raycastTarget = false;
+    ui.Paint(ui.Inset("Rim", go, 0), Color(1, 1, 1, 0.45f), SpriteShape::Ring)->raycastTarget = false;
     const float icon = look.size * 0.42f;
     ui.Paint(ui.Rect("Icon", go, {0.5f, 0.5f}, {0, look.size * 0.08f}, {icon, icon}), kText, look.icon)
         ->raycastTarget = false;
-    Text* caption = ui.Label("Caption", go, look.caption, look.size < 80 ? 13 : 15, TextAnchor::LowerCenter);
-    caption->GetComponent<RectTransform>()->sizeDelta = {0, -look.size * 0.16f};
+    Text* caption = ui.Label("Caption", go, look.caption, look.size < 80 ? 12 : 14, TextAnchor::LowerCenter);
+    caption->GetComponent<RectTransform>()->sizeDelta = {-look.size * 0.2f, -look.size * 0.2f};
     caption->raycastTarget = false;
     go->AddComponent<GetPositionButton>()->type = static_cast<GetPositionButton::Type>(type);
     return go;

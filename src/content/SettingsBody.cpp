@@ -49,8 +49,14 @@ float RowTop(int i) { return kTop + static_cast<float>(i) * (kRow + kGap); }
 } // namespace
 
 GameObject* BuildControlEditor(MenuBuilder& ui, GameObject* canvas) {
+    // An opaque stand-in for the match's view: sky, ground and the aim point.
     GameObject* editor = ui.Fill("EditControlPanel", canvas);
-    ui.Paint(editor, Color(0.05f, 0.07f, 0.11f, 0.94f), SpriteShape::None); // takes every tap meant for below
+    ui.Paint(editor, Color(0.16f, 0.22f, 0.32f, 1), SpriteShape::None); // takes every tap meant for below
+    GameObject* ground = ui.Fill("Ground", editor);
+    ground->GetComponent<RectTransform>()->anchorMax = {1, 0.42f};
+    ui.Paint(ground, Color(0.10f, 0.14f, 0.12f, 1), SpriteShape::None)->raycastTarget = false;
+    ui.Paint(ui.Rect("AimPoint", editor, {0.5f, 0.5f}, {0, 0}, {44, 44}), Color(1, 1, 1, 0.6f), SpriteShape::Crosshair)
+        ->raycastTarget = false;
 
     // Where the match's sticks stand, as a guide for the thumbs.
     GameObject* stick = ui.Rect("MoveStick", editor, {0, 0}, kMoveStickCentre, {kMoveStickSize, kMoveStickSize});
