@@ -18,6 +18,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Static.h"
+#include "profile/ProfileKeys.h"
 
 namespace bf {
 
@@ -132,10 +133,10 @@ private:
 
     // The keys and widgets of one upgrade track.
     struct Upgrade {
-        const char* level;    // "LevelHP"
-        const char* progress; // "ProgressHP", the cost of level n under "ProgressHP" + n
-        const char* current;  // "HP"
-        int perLevel;         // maximum gained per level
+        const key::Int& level;
+        const key::IntAt& progress; // [n]: the cost of level n
+        const key::Int& current;    // the maximum shown
+        int perLevel;               // maximum gained per level
         Ref<Text>& levelText;
         Ref<Text>& currentText;
         Ref<Button>& money;

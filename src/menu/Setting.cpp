@@ -9,9 +9,9 @@
 #include "platform/fx/PostProcessVolume.h"
 #include "platform/fx/QualitySettings.h"
 #include "platform/fx/ResolutionScaler.h"
-#include "platform/store/PlayerPrefs.h"
 #include "platform/ui/Slider.h"
 #include "profile/ControlLayout.h"
+#include "profile/Prefs.h"
 
 namespace bf {
 
@@ -36,8 +36,6 @@ const QualityLevel* LevelOf(int level) {
     return level >= 0 && level < static_cast<int>(kQualityLevels.size()) ? &kQualityLevels[level] : nullptr;
 }
 
-bool SoundOn() { return PlayerPrefs::GetString("Sound") == "OK"; }
-void StoreFlag(const char* key, int type) { PlayerPrefs::SetString(key, type != 0 ? "OK" : ""); }
 
 // The render-scale slider's place for a stored scale.
 float ScaleToSlider(float scaleRender) { return std::clamp((scaleRender - 0.5f) * 2.0f, 0.0f, 1.0f); }
@@ -53,39 +51,39 @@ void ShowFace(const Ref<GameObject>& on, const Ref<GameObject>& off, bool isOn) 
 } // namespace
 
 void Setting::Start() {
-    PlayerPrefs::Once("FirstQuality", [] {
-        PlayerPrefs::SetInt("Quality", 1);
-        PlayerPrefs::SetFloat("ScaleRender", 0.65f);
+    Prefs::Once(key::FirstQuality, [] {
+        Prefs::Set(key::Quality, 1);
+        Prefs::Set(key::ScaleRender, 0.65f);
     });
-    PlayerPrefs::Once("FirstSound", [] { PlayerPrefs::SetString("Sound", "OK"); });
-    PlayerPrefs::Once("FirstAutoFire", [] { PlayerPrefs::SetString("AutoFire", "OK"); });
-    PlayerPrefs::Once("FirstAutoAim", [] { PlayerPrefs::SetString("AutoAim", "OK"); });
+    Prefs::Once(key::FirstSound, [] { Prefs::Set(key::Sound, true); });
+    Prefs::Once(key::FirstAutoFire, [] { Prefs::Set(key::AutoFire, true); });
+    Prefs::Once(key::FirstAutoAim, [] { Prefs::Set(key::AutoAim, true); });
 
     if (switchOnSound && switchOffSound)
-        ShowFace(switchOnSound, switchOffSound, SoundOn());
+        ShowFace(switchOnSound, switchOffSound, Prefs::Get(key::Sound));
     if (switchOnAutoFire && switchOffAutoFire)
-        ShowFace(switchOnAutoFire, switchOffAutoFire, PlayerPrefs::GetString("AutoFire") == "OK");
-    MarkQuality(PlayerPrefs::GetInt("Quality"));
+        ShowFace(switchOnAutoFire, switchOffAutoFire, Prefs::Get(key::AutoFire));
+    MarkQuality(Prefs::Get(key::Quality));
 
-    PlayerPrefs::Once("FirstSoundSlider", [] { PlayerPrefs::SetFloat("SoundSlider", 1.0f); });
-    PlayerPrefs::Once("FirstSensitivitySlider", [] {
-        PlayerPrefs::SetFloat("SensitivitySlider", 0.5f);
-        PlayerPrefs::SetFloat("Sensitivity", 800.0f);
+    Prefs::Once(key::FirstSoundSlider, [] { Prefs::Set(key::SoundSlider, 1.0f); });
+    Prefs::Once(key::FirstSensitivitySlider, [] {
+        Prefs::Set(key::SensitivitySlider, 0.5f);
+        Prefs::Set(key::Sensitivity, 800.0f);
     });
 
     // The stored volume holds with or without a slider, so that a scene's widgetless
     // instance brings it into force at start.
     if (volumeSlider)
-        volumeSlider->SetValue(PlayerPrefs::GetFloat("SoundSlider"));
-    AudioListener::SetVolume(SoundOn() ? PlayerPrefs::GetFloat("SoundSlider") : 0.0f);
+        volumeSlider->SetValue(Prefs::Get(key::SoundSlider));
+    AudioListener::SetVolume(Prefs::Get(key::Sound) ? Prefs::Get(key::SoundSlider) : 0.0f);
 
     if (sensitivitySlider) {
-        const float stored = PlayerPrefs::GetFloat("SensitivitySlider");
+        const float stored = Prefs::Get(key::SensitivitySlider);
         sensitivitySlider->SetValue(stored);
-        PlayerPrefs::SetFloat("Sensitivity", SensitivityOf(stored));
+        Prefs::Set(key::Sensitivity, SensitivityOf(stored));
     }
 
-    ApplyQuality(PlayerPrefs::GetInt("Quality"));
+    ApplyQuality(Prefs::Get(key::Quality));
     ApplyScaleRender(true);
 }
 
@@ -108,7 +106,7 @@ void Setting::ApplyQuality(int level) {
 }
 
 void Setting::ApplyScaleRender(bool toSlider) {
-    const float scale = PlayerPrefs::GetFloat("ScaleRender");
+    const float scale = Prefs::Get(key::ScaleRender);
     if (resolutionScaler) {
         resolutionScaler->method = ResolutionScaler::Method::Quad;
         resolutionScaler->downsamplingFactor = scale;
@@ -126,15 +124,15 @@ void Setting::MarkQuality(int level) {
 }
 
 void Setting::OnClickQuality(int type) {
-    PlayerPrefs::SetInt("Quality", type);
+    Prefs::Set(key::Quality, type);
     MarkQuality(type);
     SoundManager::Click();
     if (const QualityLevel* row = LevelOf(type)) {
         ApplyQuality(type);
-        PlayerPrefs::SetFloat("ScaleRender", row->renderScale);
+        Prefs::Set(key::ScaleRender, row->renderScale);
         ApplyScaleRender(true);
     } else if (scaleRenderSlider) {
-        scaleRenderSlider->SetValue(ScaleToSlider(PlayerPrefs::GetFloat("ScaleRender")));
+        scaleRenderSlider->SetValue(ScaleToSlider(Prefs::Get(key::ScaleRender)));
     }
 }
 
@@ -146,24 +144,24 @@ void Setting::OnValueChangedVolume() {
     if (!isForSettingPanel || !volumeSlider)
         return;
     if (isReady1) {
-        volumeSlider->SetValue(PlayerPrefs::GetFloat("SoundSlider"));
+        volumeSlider->SetValue(Prefs::Get(key::SoundSlider));
         isReady1 = false;
         return;
     }
     const float value = volumeSlider->value();
-    PlayerPrefs::SetFloat("SoundSlider", value);
-    AudioListener::SetVolume(SoundOn() ? value : 0.0f);
+    Prefs::Set(key::SoundSlider, value);
+    AudioListener::SetVolume(Prefs::Get(key::Sound) ? value : 0.0f);
 }
 
 void Setting::OnValueChangedScaleRender() {
     if (!isForSettingPanel || !scaleRenderSlider)
         return;
     if (isReady1) {
-        scaleRenderSlider->SetValue(ScaleToSlider(PlayerPrefs::GetFloat("ScaleRender")));
+        scaleRenderSlider->SetValue(ScaleToSlider(Prefs::Get(key::ScaleRender)));
         isReady1 = false;
         return;
     }
-    PlayerPrefs::SetFloat("ScaleRender", 0.5f + 0.5f * scaleRenderSlider->value());
+    Prefs::Set(key::ScaleRender, 0.5f + 0.5f * scaleRenderSlider->value());
     ApplyScaleRender(false);
 }
 
@@ -171,37 +169,37 @@ void Setting::OnValueChangedSensitivity() {
     if (!isForSettingPanel || !sensitivitySlider)
         return;
     if (isReady2) {
-        sensitivitySlider->SetValue(PlayerPrefs::GetFloat("SensitivitySlider"));
+        sensitivitySlider->SetValue(Prefs::Get(key::SensitivitySlider));
         isReady2 = false;
         return;
     }
     const float value = sensitivitySlider->value();
-    PlayerPrefs::SetFloat("SensitivitySlider", value);
-    PlayerPrefs::SetFloat("Sensitivity", SensitivityOf(value));
+    Prefs::Set(key::SensitivitySlider, value);
+    Prefs::Set(key::Sensitivity, SensitivityOf(value));
 }
 
 // --- Switches and controls ----------------------------------------------------------------
 
 float Setting::VolumeWhenOn() const {
     // The match's panel may have no slider; the stored volume stands in for it.
-    return volumeSlider ? volumeSlider->value() : PlayerPrefs::GetFloat("SoundSlider");
+    return volumeSlider ? volumeSlider->value() : Prefs::Get(key::SoundSlider);
 }
 
 void Setting::OnClickSound(int type) {
-    StoreFlag("Sound", type);
+    Prefs::Set(key::Sound, type != 0);
     ShowFace(switchOnSound, switchOffSound, type != 0);
     AudioListener::SetVolume(type != 0 ? VolumeWhenOn() : 0.0f);
     SoundManager::Click();
 }
 
 void Setting::OnClickAutoFire(int type) {
-    StoreFlag("AutoFire", type);
+    Prefs::Set(key::AutoFire, type != 0);
     SoundManager::Click();
     ShowFace(switchOnAutoFire, switchOffAutoFire, type != 0);
 }
 
 void Setting::OnClickAutoAim(int type) {
-    StoreFlag("AutoAim", type);
+    Prefs::Set(key::AutoAim, type != 0);
     SoundManager::Click();
 }
 

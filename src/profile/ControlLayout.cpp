@@ -1,28 +1,21 @@
 #include "profile/ControlLayout.h"
 
-#include "platform/store/PlayerPrefs.h"
+#include "profile/Prefs.h"
 
 namespace bf {
 
-std::string ControlLayout::Key(std::string_view layout, std::string_view button, char axis) {
-    std::string key(layout);
-    key += button;
-    key += axis;
-    return key;
-}
-
 void ControlLayout::WriteFactoryDefaults() {
     for (const Button& b : kFactory) {
-        PlayerPrefs::SetFloat(Key("Default", b.name, 'X'), b.x);
-        PlayerPrefs::SetFloat(Key("Default", b.name, 'Y'), b.y);
+        Prefs::Set(b.defaultX, b.x);
+        Prefs::Set(b.defaultY, b.y);
     }
 }
 
 void ControlLayout::CopyDefaultToCurrent() {
-    for (const Button& b : kFactory)
-        for (char axis : {'X', 'Y'})
-            PlayerPrefs::SetFloat(Key("Current", b.name, axis),
-                                  PlayerPrefs::GetFloat(Key("Default", b.name, axis)));
+    for (const Button& b : kFactory) {
+        Prefs::Set(b.currentX, Prefs::Get(b.defaultX));
+        Prefs::Set(b.currentY, Prefs::Get(b.defaultY));
+    }
 }
 
 namespace {
@@ -32,16 +25,16 @@ bool IsButton(int type) { return type >= 0 && type < static_cast<int>(ControlLay
 std::optional<Vector2> ControlLayout::Current(int type) {
     if (!IsButton(type))
         return std::nullopt;
-    const std::string_view name = kFactory[static_cast<size_t>(type)].name;
-    return Vector2(PlayerPrefs::GetFloat(Key("Current", name, 'X')), PlayerPrefs::GetFloat(Key("Current", name, 'Y')));
+    const Button& b = kFactory[static_cast<size_t>(type)];
+    return Vector2(Prefs::Get(b.currentX), Prefs::Get(b.currentY));
 }
 
 void ControlLayout::SetCurrent(int type, Vector2 position) {
     if (!IsButton(type))
         return;
-    const std::string_view name = kFactory[static_cast<size_t>(type)].name;
-    PlayerPrefs::SetFloat(Key("Current", name, 'X'), position.x);
-    PlayerPrefs::SetFloat(Key("Current", name, 'Y'), position.y);
+    const Button& b = kFactory[static_cast<size_t>(type)];
+    Prefs::Set(b.currentX, position.x);
+    Prefs::Set(b.currentY, position.y);
 }
 
 } // namespace bf
