@@ -3,9 +3,11 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "content/ControlButtons.h"
 #include "content/MenuBuilder.h"
+#include "driver/Driver.h"
 #include "menu/GetPositionButton.h"
 #include "menu/MenuScene.h"
 #include "menu/UIDrag.h"
@@ -153,4 +155,39 @@ TEST(ControlLayout, ASecondAfterItsFirstFrameAButtonAppliesItsPositionOnceMore) 
     hud->GetComponent<RectTransform>()->anchoredPosition = {0, 0};
     menu.engine->StepSeconds(1.05f);
     EXPECT_EQ(hud->GetComponent<RectTransform>()->anchoredPosition, Vector2(0, 0)) << "unchanged store: left alone";
+}
+
+// A script moves a copy with a held finger (the first move only starts the drag) and
+// reads the exported fields back.
+TEST(ControlLayout, TheDriverDragsACopyAndReadsTheExportedFields) {
+    Layout menu;
+    menu.OpenEditor();
+    Driver driver{*menu.engine};
+    auto ask = [&](const std::string& line) { return nlohmann::json::parse(driver.Handle(line)); };
+    const std::string copy = kCopies + "Jump";
+    const std::string at = R"(,"path":")" + copy + R"(")";
+    for (const std::string& line : {R"({"cmd":"down")" + at + "}", R"({"cmd":"drag","dx":12,"dy":0)" + at + "}",
+                                    R"({"cmd":"drag","dx":-200,"dy":100)" + at + "}", R"({"cmd":"up")" + at + "}",
+                                    std::string(R"({"cmd":"frames","n":1})")})
+        ASSERT_EQ(ask(line)["ok"], true) << line;
+    EXPECT_EQ(menu.Stored("Jump"), kFactory[4] + Vector2(-200, 100));
+
+    auto fieldsOf = [&](const std::string& type, const std::string& path) {
+        const nlohmann::json answer = ask(R"({"cmd":"objects","type":")" + type + R"("})");
+        for (const auto& o : answer["objects"])
+            if (o["path"] == path)
+                return o["fields"];
+        ADD_FAILURE() << "no " << type << " at " << path << ": " << answer;
+        return nlohmann::json::object();
+    };
+    const auto drag = fieldsOf("UIDrag", copy);
+    EXPECT_EQ(drag["type"], 4);
+    EXPECT_TRUE(drag.contains("OffsetX") && drag.contains("OffsetY")) << drag;
+    const auto placed = fieldsOf("GetPositionButton", copy);
+    EXPECT_EQ(placed["type"], 4);
+    EXPECT_EQ(placed["tempPosX"], -1.0f) << "not yet a second since the editor opened";
+    const auto page = fieldsOf("Setting", "Canvas/SettingPage/Settings");
+    EXPECT_EQ(page["isReady1"], false) << page;
+    EXPECT_EQ(page["isReady2"], false) << page;
+    EXPECT_EQ(fieldsOf("Setting", "SceneSettings")["isReady1"], true) << "no slider ever spoke to it";
 }
