@@ -22,6 +22,7 @@ struct ControlButtonLook {
     const char* caption;
     SpriteShape icon;
     float size;          // diameter in canvas units
+    Color fill;
     Vector2 anchor;      // the corner its position is measured from
 };
 extern const std::array<ControlButtonLook, 5> kControlButtons;

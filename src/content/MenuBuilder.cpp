@@ -106,27 +106,25 @@ MenuBuilder::Switch MenuBuilder::MakeSwitch(const std::string& name, GameObject*
     struct Face {
         const char* name;
         const char* caption;
-        Color color;
-        float knobX; // the knob sits at the end the switch is set to
-        int asks;    // the state a press asks for
+        Color color, captionColor;
+        bool knobRight; // the knob sits at the end the switch is set to, the caption in the other half
+        int asks;       // the state a press asks for
     };
-    const Face faces[] = {{"Off", "OFF", kGround, 0, 1}, {"On", "ON", kPlay, 1, 0}};
+    const Face faces[] = {{"Off", "OFF", kPlate, kMuted, false, 1}, {"On", "ON", kPlay, kText, true, 0}};
     GameObject* made[2] = {};
     for (int i = 0; i < 2; ++i) {
         const Face& f = faces[i];
         Button* face = MakeButton(f.name, go, {0.5f, 0.5f}, {0, 0}, kSize, f.color, owner,
                                   [onPress, asks = f.asks] { onPress(asks); });
         const float knob = kSize.y - 10;
-        Paint(Rect("Knob", &face->gameObject(), {f.knobX, 0.5f}, {f.knobX == 0 ? 5 + knob / 2 : -5 - knob / 2, 0},
-                   {knob, knob}),
-              kText, SpriteShape::Circle)
+        const float knobX = (f.knobRight ? -1.0f : 1.0f) * (5 + knob / 2);
+        Paint(Rect("Knob", &face->gameObject(), {f.knobRight ? 1.0f : 0.0f, 0.5f}, {knobX, 0}, {knob, knob}), kText,
+              SpriteShape::Circle)
             ->raycastTarget = false;
-        Text* caption = Label("Label", &face->gameObject(), f.caption, 20, TextAnchor::MiddleCenter,
-                              f.asks == 0 ? kText : kMuted);
-        // The caption takes the half the knob leaves free.
-        auto* rt = caption->GetComponent<RectTransform>();
-        rt->anchorMin = {f.knobX == 0 ? 0.45f : 0.0f, 0};
-        rt->anchorMax = {f.knobX == 0 ? 1.0f : 0.55f, 1};
+        auto* caption = Label("Label", &face->gameObject(), f.caption, 20, TextAnchor::MiddleCenter, f.captionColor)
+                            ->GetComponent<RectTransform>();
+        caption->anchorMin = {f.knobRight ? 0.0f : 0.45f, 0};
+        caption->anchorMax = {f.knobRight ? 0.55f : 1.0f, 1};
         face->gameObject().SetActive(false);
         made[i] = &face->gameObject();
     }

@@ -46,6 +46,12 @@ void Caption(MenuBuilder& ui, GameObject* card, const std::string& text, bool at
 
 float RowTop(int i) { return kTop + static_cast<float>(i) * (kRow + kGap); }
 
+void BindControlEditor(GameObject* editor, Setting* setting) {
+    Transform* reset = editor ? editor->transform().Find("Bar/DefaultButton") : nullptr;
+    if (auto* button = reset ? reset->gameObject().GetComponent<Button>() : nullptr)
+        button->onClick.AddListener(setting, [setting] { setting->OnClickDefaultControl(); });
+}
+
 } // namespace
 
 GameObject* BuildControlEditor(MenuBuilder& ui, GameObject* canvas) {
@@ -55,6 +61,15 @@ GameObject* BuildControlEditor(MenuBuilder& ui, GameObject* canvas) {
     GameObject* ground = ui.Fill("Ground", editor);
     ground->GetComponent<RectTransform>()->anchorMax = {1, 0.42f};
     ui.Paint(ground, Color(0.10f, 0.14f, 0.12f, 1), SpriteShape::None)->raycastTarget = false;
+    // Block buildings on the horizon, as a map shows them.
+    const struct {
+        float x, width, height;
+    } blocks[] = {{0.08f, 150, 120}, {0.22f, 90, 190}, {0.36f, 200, 90}, {0.62f, 120, 160}, {0.78f, 180, 110},
+                  {0.93f, 100, 210}};
+    for (const auto& b : blocks) {
+        GameObject* block = ui.Rect("Block", editor, {b.x, 0.42f}, {0, b.height / 2}, {b.width, b.height});
+        ui.Paint(block, Color(0.11f, 0.15f, 0.22f, 1), SpriteShape::None)->raycastTarget = false;
+    }
     ui.Paint(ui.Rect("AimPoint", editor, {0.5f, 0.5f}, {0, 0}, {44, 44}), Color(1, 1, 1, 0.6f), SpriteShape::Crosshair)
         ->raycastTarget = false;
 
@@ -97,12 +112,6 @@ GameObject* BuildControlEditor(MenuBuilder& ui, GameObject* canvas) {
 
     editor->SetActive(false);
     return editor;
-}
-
-void BindControlEditor(GameObject* editor, Setting* setting) {
-    Transform* reset = editor ? editor->transform().Find("Bar/DefaultButton") : nullptr;
-    if (auto* button = reset ? reset->gameObject().GetComponent<Button>() : nullptr)
-        button->onClick.AddListener(setting, [setting] { setting->OnClickDefaultControl(); });
 }
 
 Setting* BuildSettingsBody(MenuBuilder& ui, GameObject* parent, GameObject* editor, ResolutionScaler* scaler) {

@@ -14,15 +14,13 @@ class MenuBuilder;
 
 // The full-screen layout editor under `canvas` (a screen canvas), hidden: a draggable
 // copy of each of the five layout-placed buttons (UIDrag and GetPositionButton), a
-// movement stick outline, and a top bar whose "DONE" hides the editor.
-// `setting` restores the defaults from the bar's "DEFAULT" (it may be set later, see
-// BindControlEditor).
+// movement stick outline, and a top bar whose "DONE" hides the editor and whose
+// "DEFAULT" restores the factory layout once BuildSettingsBody has bound it.
 GameObject* BuildControlEditor(menukit::MenuBuilder& ui, GameObject* canvas);
-void BindControlEditor(GameObject* editor, Setting* setting);
 
 // The settings widgets laid out in `parent` (at least 1200 × 380 canvas units, its top
-// 60 units left free for a title) with their Setting, which acts on `scaler` and opens
-// `editor`. The setting's slider handlers act (isForSettingPanel).
+// 60 units left free for a title) with their Setting, which acts on `scaler`, opens
+// `editor` and serves its "DEFAULT". The slider handlers act (isForSettingPanel).
 Setting* BuildSettingsBody(menukit::MenuBuilder& ui, GameObject* parent, GameObject* editor,
                            ResolutionScaler* scaler);
 
