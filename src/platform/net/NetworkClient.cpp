@@ -359,7 +359,9 @@ void NetworkClient::SendRpc(NetworkView& view, std::string_view method, RpcTarge
 void NetworkClient::SetSendRate(int perSecond) { sendRate_ = std::clamp(perSecond, 1, 1000); }
 
 void NetworkClient::Notify(std::function<void(NetworkCallbacks&)> fn) {
-    if (receiving_)
+    // A handler may have swapped services meanwhile (disconnected, gone offline and joined):
+    // what the new one answered came from inside that handler's call.
+    if (polling_ && polling_ == service_.get())
         callbacks_.Notify(fn);
     else
         NotifyNextFrame(std::move(fn));
@@ -377,9 +379,10 @@ void NetworkClient::OnFrameBegin() {
     retired_.clear();
     if (!service_)
         return;
-    receiving_ = true;
-    service_->Poll();
-    receiving_ = false;
+    // The service may end inside its Poll; it stays alive in retired_ until the next frame.
+    polling_ = service_.get();
+    polling_->Poll();
+    polling_ = nullptr;
 }
 
 void NetworkClient::OnFrameEnd() {

@@ -211,7 +211,7 @@ private:
     std::unique_ptr<RoomService> service_;
     // Services that ended inside one of their own calls live until the next Poll.
     std::vector<std::unique_ptr<RoomService>> retired_;
-    bool receiving_ = false;
+    RoomService* polling_ = nullptr; // the service whose messages are being handled
     ByteWriter scratch_{1024};
     int sendRate_ = 30;
     double lastSend_ = -1;
