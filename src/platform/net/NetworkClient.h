@@ -17,16 +17,15 @@
 // at once and the callbacks the next frame; joining makes a local room with this client
 // as its master, Instantiate creates local objects, and calls for everyone or for the
 // master run here at once. Everything else takes the path of an online room.
-#include <memory>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/core/Math.h"
-#include "platform/core/Ref.h"
 #include "platform/core/Subsystem.h"
 #include "platform/net/ByteWriter.h"
 #include "platform/net/ClientState.h"
