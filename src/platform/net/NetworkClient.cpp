@@ -542,23 +542,8 @@ void NetworkClient::Handle(const PlayerPropsChanged& m) {
 }
 
 void NetworkClient::Handle(const Instantiated& m) {
-    if (!inRoom())
-        return;
-    if (m.viewIds.empty()) {
-        spdlog::warn("'{}' from actor {} came without view ids; ignored", m.templateName, m.creator);
-        return;
-    }
-    for (int32_t id : m.viewIds)
-        if (GetView(id)) {
-            spdlog::error("'{}' from actor {} reuses view id {}; ignored", m.templateName, m.creator, id);
-            return;
-        }
-    if (!engine_.HasTemplate(m.templateName)) {
-        spdlog::error("cannot create '{}' sent by actor {}: no such template here", m.templateName, m.creator);
-        return;
-    }
-    std::vector<int32_t> ids = m.viewIds;
-    views_.Build(m.templateName, m.position, m.rotation, ids, m.owner, m.creator, m.data);
+    if (inRoom())
+        views_.BuildRemote(m);
 }
 
 void NetworkClient::Handle(const Destroyed& m) {

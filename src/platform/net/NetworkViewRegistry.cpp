@@ -112,6 +112,24 @@ GameObject* NetworkViewRegistry::Build(std::string_view templateName, Vector3 po
     return go;
 }
 
+GameObject* NetworkViewRegistry::BuildRemote(const wire::Instantiated& m) {
+    if (m.viewIds.empty()) {
+        spdlog::warn("'{}' from actor {} came without view ids; ignored", m.templateName, m.creator);
+        return nullptr;
+    }
+    for (int32_t id : m.viewIds)
+        if (Get(id)) {
+            spdlog::error("'{}' from actor {} reuses view id {}; ignored", m.templateName, m.creator, id);
+            return nullptr;
+        }
+    if (!engine_.HasTemplate(m.templateName)) {
+        spdlog::error("cannot create '{}' sent by actor {}: no such template here", m.templateName, m.creator);
+        return nullptr;
+    }
+    std::vector<int32_t> ids = m.viewIds;
+    return Build(m.templateName, m.position, m.rotation, ids, m.owner, m.creator, m.data);
+}
+
 void NetworkViewRegistry::DestroyObject(NetworkView& view) {
     GameObject* target = view.root_ ? view.root_.Get() : &view.gameObject();
     for (NetworkView* v : target->GetComponentsInChildren<NetworkView>(true))

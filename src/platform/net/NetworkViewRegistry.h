@@ -8,6 +8,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/net/NetValue.h"
+#include "platform/net/WireMessages.h"
 
 namespace bf {
 
@@ -46,6 +47,9 @@ public:
     // the template has no views, too many, or not as many as the ids given.
     GameObject* Build(std::string_view templateName, Vector3 position, Quaternion rotation,
                       std::vector<int32_t>& viewIds, int owner, int creator, std::vector<NetValue> data);
+    // The copy of an object another peer created; null, with a log line, when it comes
+    // without ids, reuses one, or names a template this peer lacks.
+    GameObject* BuildRemote(const wire::Instantiated& m);
     // Destroys the object the view came with, forgetting its views at once: a call for
     // them in this frame finds nothing, as on a peer where the object is already gone.
     void DestroyObject(NetworkView& view);

@@ -30,7 +30,8 @@ public:
     // Asks to be let in with `hello`; Welcome follows, or OnServiceEnded. False, with
     // `error` set, when the connection cannot even start.
     virtual bool Connect(const wire::Hello& hello, std::string* error) = 0;
-    // One encoded client message, handed on with the next Flush.
+    // One encoded client message, handed on with the next Flush. The bytes are the
+    // caller's and valid only during the call.
     virtual void Send(wire::Channel channel, std::span<const uint8_t> message) = 0;
     // Receives what has arrived; once at the start of each frame.
     virtual void Poll() = 0;
