@@ -40,7 +40,7 @@ private:
     int depth_ = 0;
 };
 
-class OfflineRoomService : public ::testing::Test {
+class OfflineService : public ::testing::Test {
 protected:
     Engine engine;
     NetworkClient& client = engine.AddSubsystem<NetworkClient>(engine);
@@ -56,7 +56,7 @@ protected:
 // The way the game matches: join or create from inside OnConnectedToMaster. The answer
 // is there at once, but its callbacks wait for the next frame rather than running inside
 // the one that asked.
-TEST_F(OfflineRoomService, ARequestFromACallbackIsAnsweredAtOnceAndHeardTheNextFrame) {
+TEST_F(OfflineService, ARequestFromACallbackIsAnsweredAtOnceAndHeardTheNextFrame) {
     journal.onConnected = [&] {
         ASSERT_TRUE(client.JoinRandomOrCreateRoom({}, 10, {}));
         EXPECT_TRUE(client.inRoom());
@@ -71,7 +71,7 @@ TEST_F(OfflineRoomService, ARequestFromACallbackIsAnsweredAtOnceAndHeardTheNextF
     EXPECT_EQ(client.localActorNumber(), 1);
 }
 
-TEST_F(OfflineRoomService, LobbyRoomFlagsPropertiesAndDisconnectTakeTheServersAnswers) {
+TEST_F(OfflineService, LobbyRoomFlagsPropertiesAndDisconnectTakeTheServersAnswers) {
     client.SetNickName("solo");
     client.SetOfflineMode(true);
     ASSERT_TRUE(client.JoinLobby());
@@ -101,7 +101,7 @@ TEST_F(OfflineRoomService, LobbyRoomFlagsPropertiesAndDisconnectTakeTheServersAn
 }
 
 // Ids come in blocks as from a server; a level that creates many objects gets more blocks.
-TEST_F(OfflineRoomService, ViewIdsKeepComingPastTheFirstBlock) {
+TEST_F(OfflineService, ViewIdsKeepComingPastTheFirstBlock) {
     client.SetOfflineMode(true);
     client.CreateRoom("", {});
     std::set<int> ids;
@@ -118,7 +118,7 @@ TEST_F(OfflineRoomService, ViewIdsKeepComingPastTheFirstBlock) {
 
 // What a server would refuse to carry is refused offline too, so an offline level finds
 // it before an online room does.
-TEST_F(OfflineRoomService, InstantiationDataPastTheWireLimitsIsRefusedAsOnline) {
+TEST_F(OfflineService, InstantiationDataPastTheWireLimitsIsRefusedAsOnline) {
     client.SetOfflineMode(true);
     client.CreateRoom("", {});
     std::string tooLong(WireLimits::kMaxStringLength + 1, 'x');
