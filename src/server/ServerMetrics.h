@@ -14,6 +14,10 @@ struct ServerMetrics {
     uint64_t throttled = 0;    // packets dropped by the rate limit
     uint64_t staleStreams = 0; // stream states of views not (or no longer) in the room
     uint64_t kicked = 0;       // clients disconnected for flooding or garbage
+    uint64_t overBudget = 0;   // relays dropped because their room or the server was over its fan-out budget
+    uint64_t refusedConnections = 0; // over the server's, an address's or the ungreeted cap
+    uint64_t helloTimeouts = 0;      // connections that never said Hello in time
+    uint64_t logLinesHeld = 0;       // refusal lines not written (their refusals are counted)
     uint64_t roomsCreated = 0;
     uint64_t connections = 0;
 };

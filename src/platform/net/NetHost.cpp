@@ -6,6 +6,8 @@
 
 #include <enet/enet.h>
 
+#include "platform/net/WireLimits.h"
+
 namespace bf {
 
 namespace {
@@ -26,6 +28,27 @@ void WidenBuffers(ENetHost* host, size_t peers) {
     int bytes = static_cast<int>(std::min<size_t>(4u << 20, peers * 64 * 1024));
     enet_socket_set_option(host->socket, ENET_SOCKOPT_RCVBUF, bytes);
     enet_socket_set_option(host->socket, ENET_SOCKOPT_SNDBUF, bytes);
+}
+
+// ENet would otherwise reassemble packets of up to 32 MiB for any peer, greeted or not, and
+// keep as much waiting per peer. No message of the protocol is larger than a packet; the
+// slack lets a packet a little too large reach the decoder, which counts it as malformed
+// rather than have it vanish. A peer's waiting data is what it sent since the last
+// Service; past the bound ENet leaves reliable packets unacknowledged, to be sent again.
+void LimitPackets(ENetHost* host) {
+    host->maximumPacketSize = 2 * WireLimits::kMaxPacketBytes;
+    host->maximumWaitingData = 16 * WireLimits::kMaxPacketBytes;
+}
+
+// ENet slows a peer's unreliable packets (drops a share of them) when its round trips
+// grow, reading late acknowledgements as congestion. The first seconds after many
+// clients join are exactly that, and the dropped packets are every member's stream
+// updates. The send rate of streams is the game's to choose and the server bounds it,
+// so the throttle stays at full: it rises at once and never falls. The settings reach
+// the other side too (ENet sends them with the connection).
+void KeepStreamsOpen(ENetPeer* peer) {
+    enet_peer_throttle_configure(peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, ENET_PEER_PACKET_THROTTLE_SCALE, 0);
+    peer->packetThrottle = ENET_PEER_PACKET_THROTTLE_SCALE;
 }
 
 enet_uint32 FlagsFor(wire::Channel channel) {
@@ -62,6 +85,7 @@ std::unique_ptr<NetHost> NetHost::Listen(const std::string& bindAddress, uint16_
         return nullptr;
     }
     WidenBuffers(host, maxPeers);
+    LimitPackets(host);
     return std::unique_ptr<NetHost>(new NetHost(host));
 }
 
@@ -73,6 +97,7 @@ std::unique_ptr<NetHost> NetHost::Client(size_t maxPeers, std::string* error) {
         return nullptr;
     }
     WidenBuffers(host, maxPeers);
+    LimitPackets(host);
     return std::unique_ptr<NetHost>(new NetHost(host));
 }
 
@@ -101,6 +126,7 @@ int NetHost::Service(const std::function<void(const NetEvent&)>& handler, uint32
         out.peer = e.peer;
         switch (e.type) {
         case ENET_EVENT_TYPE_CONNECT:
+            KeepStreamsOpen(e.peer);
             out.type = NetEvent::Type::Connect;
             out.code = e.data;
             handler(out);
@@ -162,6 +188,8 @@ std::string NetHost::AddressOf(const NetPeer* peer) {
     enet_address_get_host_ip(&peer->address, ip, sizeof ip);
     return std::string(ip) + ":" + std::to_string(peer->address.port);
 }
+
+uint32_t NetHost::HostOf(const NetPeer* peer) { return peer->address.host; }
 
 void NetHost::SetUserData(NetPeer* peer, void* data) { peer->data = data; }
 void* NetHost::UserData(const NetPeer* peer) { return peer->data; }

@@ -67,6 +67,7 @@ public:
     // The peer counts as gone after `ms` without acknowledgements.
     static void SetTimeout(NetPeer* peer, uint32_t ms);
     static std::string AddressOf(const NetPeer* peer); // "127.0.0.1:5000"
+    static uint32_t HostOf(const NetPeer* peer);       // the address without the port
     // The per-connection slot for the owner's own data (the server's session).
     static void SetUserData(NetPeer* peer, void* data);
     static void* UserData(const NetPeer* peer);

@@ -1,0 +1,46 @@
+#pragma once
+#include <cstddef>
+
+#include "server/TokenBucket.h"
+
+namespace bf {
+
+// What one room may cost the server in relaying: deliveries (a message to one recipient)
+// and their bytes per second, with a second's worth of burst, and the deliveries it made
+// in the last whole second, which tell whether it is above its fair share of the server.
+class FanoutBudget {
+public:
+    FanoutBudget(double deliveriesPerSecond, double bytesPerSecond)
+        : deliveries_(deliveriesPerSecond, deliveriesPerSecond), bytes_(bytesPerSecond, bytesPerSecond) {}
+
+    // True when `recipients` deliveries of `bytes` each fit at `now`; takes nothing.
+    bool Holds(size_t recipients, size_t bytes, double now) {
+        return deliveries_.Holds(static_cast<double>(recipients), now) &&
+               bytes_.Holds(static_cast<double>(recipients * bytes), now);
+    }
+    void Take(size_t recipients, size_t bytes, double now) {
+        deliveries_.Take(static_cast<double>(recipients), now);
+        bytes_.Take(static_cast<double>(recipients * bytes), now);
+        Count(recipients, now);
+    }
+    // Deliveries in the last whole second.
+    double lastSecond(double now) {
+        Count(0, now);
+        return static_cast<double>(lastSecond_);
+    }
+
+private:
+    void Count(size_t recipients, double now) {
+        if (now - windowStart_ >= 1.0) {
+            lastSecond_ = now - windowStart_ < 2.0 ? thisSecond_ : 0;
+            thisSecond_ = 0;
+            windowStart_ = now;
+        }
+        thisSecond_ += recipients;
+    }
+    TokenBucket deliveries_, bytes_;
+    double windowStart_ = 0;
+    size_t thisSecond_ = 0, lastSecond_ = 0;
+};
+
+} // namespace bf
