@@ -16,6 +16,7 @@ class EchoServer {
 public:
     EchoServer(size_t maxPeers, uint32_t sendIntervalMs);
     uint16_t port() const { return host_->port(); }
+    const NetHost& host() const { return *host_; }
     // Relays what arrived (waiting up to 1 ms for it) and sends it.
     void Poll();
 

@@ -48,6 +48,7 @@ struct Result {
     double deliveries = 0, offered = 0; // per second
     double p50 = 0, p99 = 0;            // ms
     double cpu = -1;                    // server CPU seconds per second; -1 unknown
+    double datagramsOut = 0, datagramsIn = 0; // the server's, per second
     double downPerClient = 0, upPerClient = 0;
     uint64_t serverDrops = 0, clientDrops = 0, machineDrops = 0, undecodable = 0;
 };
@@ -55,8 +56,9 @@ struct Result {
 void Print(const Result& r) {
     std::string cpu = r.cpu < 0 ? "   n/a" : fmt::format("{:6.3f}", r.cpu);
     std::string perCpu = r.cpu <= 0 ? "      n/a" : fmt::format("{:9.0f}", r.deliveries / r.cpu);
-    std::printf("%-26s %9.0f %9.0f %7.2f %7.2f %s %s %8.0f %7.0f %7llu %7llu %7llu %6llu\n", r.name.c_str(),
-                r.deliveries, r.offered, r.p50, r.p99, cpu.c_str(), perCpu.c_str(), r.downPerClient,
+    std::printf("%-26s %9.0f %9.0f %7.2f %7.2f %s %s %8.0f %8.0f %5.2f %8.0f %7.0f %7llu %7llu %7llu %6llu\n",
+                r.name.c_str(), r.deliveries, r.offered, r.p50, r.p99, cpu.c_str(), perCpu.c_str(), r.datagramsOut,
+                r.datagramsIn, r.datagramsOut > 0 ? r.deliveries / r.datagramsOut : 0.0, r.downPerClient,
                 r.upPerClient, static_cast<unsigned long long>(r.serverDrops),
                 static_cast<unsigned long long>(r.clientDrops), static_cast<unsigned long long>(r.machineDrops),
                 static_cast<unsigned long long>(r.undecodable));
@@ -64,8 +66,9 @@ void Print(const Result& r) {
 }
 
 void PrintHeader() {
-    std::printf("%-26s %9s %9s %7s %7s %6s %9s %8s %7s %7s %7s %7s %6s\n", "configuration", "deliv/s",
-                "offered", "p50 ms", "p99 ms", "cpu/s", "deliv/cpu", "down B/s", "up B/s", "srvDrop",
+    std::printf("%-26s %9s %9s %7s %7s %6s %9s %8s %8s %5s %8s %7s %7s %7s %7s %6s\n", "configuration", "deliv/s",
+                "offered", "p50 ms", "p99 ms", "cpu/s", "deliv/cpu", "dgOut/s", "dgIn/s", "msg/dg", "down B/s",
+                "up B/s", "srvDrop",
                 "cliDrop", "rcvbuf", "undec");
 }
 
@@ -79,7 +82,10 @@ bool RunOnce(const Options& o, bool echo, Result& r) {
     if (echo) {
         bare = std::make_unique<EchoServer>(static_cast<size_t>(o.clients) + 16, o.server.sendIntervalMs);
         plan.port = bare->port();
-        serving = std::make_unique<PollThread>([&] { bare->Poll(); });
+        serving = std::make_unique<PollThread>([&] { bare->Poll(); }, [&](PollThread::Mark& m) {
+            m.datagramsOut = bare->host().datagramsSent();
+            m.datagramsIn = bare->host().datagramsReceived();
+        });
     } else if (o.externalPort != 0) {
         plan.port = o.externalPort;
     } else {
@@ -95,7 +101,10 @@ bool RunOnce(const Options& o, bool echo, Result& r) {
             return false;
         }
         plan.port = room->port();
-        serving = std::make_unique<PollThread>([&] { room->Poll(1); });
+        serving = std::make_unique<PollThread>([&] { room->Poll(1); }, [&](PollThread::Mark& m) {
+            m.datagramsOut = room->metrics().datagramsOut;
+            m.datagramsIn = room->metrics().datagramsIn;
+        });
     }
     if (serving)
         serving->Start();
@@ -128,7 +137,7 @@ bool RunOnce(const Options& o, bool echo, Result& r) {
     uint64_t sent0 = 0, recv0 = 0, sent1 = 0, recv1 = 0;
     uint64_t serverDrops0 = SocketDrops(serverPorts), clientDrops0 = SocketDrops(clientPorts);
     uint64_t machine0 = MachineRcvbufErrors();
-    double cpu0 = serving ? serving->CpuSeconds() : 0;
+    PollThread::Mark mark0 = serving ? serving->Take() : PollThread::Mark{};
     for (auto& w : workers) {
         sent0 += w->bytesSent();
         recv0 += w->bytesReceived();
@@ -142,7 +151,7 @@ bool RunOnce(const Options& o, bool echo, Result& r) {
         recv1 += w->bytesReceived();
     }
     double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    double cpu1 = serving ? serving->CpuSeconds() : 0;
+    PollThread::Mark mark1 = serving ? serving->Take() : PollThread::Mark{};
     r.serverDrops = SocketDrops(serverPorts) - serverDrops0;
     r.clientDrops = SocketDrops(clientPorts) - clientDrops0;
     r.machineDrops = MachineRcvbufErrors() - machine0;
@@ -174,7 +183,9 @@ bool RunOnce(const Options& o, bool echo, Result& r) {
     r.offered = offered;
     r.p50 = pct(0.50);
     r.p99 = pct(0.99);
-    r.cpu = serving ? (cpu1 - cpu0) / elapsed : -1; // another process's CPU is not ours to read
+    r.cpu = serving ? (mark1.cpuSeconds - mark0.cpuSeconds) / elapsed : -1; // another process's is not ours to read
+    r.datagramsOut = static_cast<double>(mark1.datagramsOut - mark0.datagramsOut) / elapsed;
+    r.datagramsIn = static_cast<double>(mark1.datagramsIn - mark0.datagramsIn) / elapsed;
     r.downPerClient = static_cast<double>(recv1 - recv0) / perClient;
     r.upPerClient = static_cast<double>(sent1 - sent0) / perClient;
     Print(r);

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstddef>
 
 #include "server/TokenBucket.h"
@@ -7,7 +8,7 @@ namespace bf {
 
 // What one room may cost the server in relaying: deliveries (a message to one recipient)
 // and their bytes per second, with a second's worth of burst, and the deliveries it made
-// in the last whole second, which tell whether it is above its fair share of the server.
+// lately, which tell whether it is above its fair share of the server.
 class FanoutBudget {
 public:
     FanoutBudget(double deliveriesPerSecond, double bytesPerSecond)
@@ -23,10 +24,10 @@ public:
         bytes_.Take(static_cast<double>(recipients * bytes), now);
         Count(recipients, now);
     }
-    // Deliveries in the last whole second.
-    double lastSecond(double now) {
+    // Deliveries per second lately: the last whole second's or, when more, this one's so far.
+    double recent(double now) {
         Count(0, now);
-        return static_cast<double>(lastSecond_);
+        return static_cast<double>(std::max(lastSecond_, thisSecond_));
     }
 
 private:

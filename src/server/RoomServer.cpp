@@ -91,6 +91,8 @@ void RoomServer::Poll(uint32_t timeoutMs) {
     double now = Now();
     if (sendQueue_.FlushDue(now))
         host_->Flush();
+    metrics_.datagramsIn = host_->datagramsReceived();
+    metrics_.datagramsOut = host_->datagramsSent();
     if (now - lastSilentCheck_ >= 0.25) {
         lastSilentCheck_ = now;
         DropSilentClients(now);
@@ -98,17 +100,41 @@ void RoomServer::Poll(uint32_t timeoutMs) {
 }
 
 void RoomServer::DropSilentClients(double now) {
-    if (ungreeted_ == 0)
-        return;
+    std::vector<NetPeer*> silent;
     for (auto& [peer, session] : sessions_) {
-        ServerSession& s = *session;
-        if (s.welcomed || NetHost::UserData(peer) == nullptr || now - s.connectedAt < config_.helloTimeoutMs * 1e-3)
-            continue;
-        ++metrics_.helloTimeouts;
-        spdlog::debug("client #{} at {} said nothing in {} ms; disconnected", s.id, s.address, config_.helloTimeoutMs);
-        NetHost::SetUserData(peer, nullptr);
-        NetHost::DisconnectNow(peer, static_cast<uint32_t>(DisconnectCause::DisconnectByServerLogic));
+        bool late = !session->welcomed && now - session->connectedAt >= config_.helloTimeoutMs * 1e-3;
+        // The server pings a quiet client four times within the timeout (SetTimeout), so
+        // one not heard from for all of it is gone. ENet's own timeout waits for a
+        // retransmission to expire, which with its backoff comes up to twice as late.
+        bool gone = NetHost::SilentMs(peer) >= config_.peerTimeoutMs;
+        if (late || gone)
+            silent.push_back(peer);
+        if (late)
+            ++metrics_.helloTimeouts;
     }
+    for (NetPeer* peer : silent) {
+        spdlog::debug("client at {} said nothing in time; disconnected", NetHost::AddressOf(peer));
+        DropNow(peer);
+    }
+}
+
+void RoomServer::DropOldestUngreeted() {
+    ServerSession* oldest = nullptr;
+    for (auto& [peer, session] : sessions_)
+        if (!session->welcomed && (!oldest || session->connectedAt < oldest->connectedAt))
+            oldest = session.get();
+    if (!oldest)
+        return;
+    ++metrics_.refusedConnections;
+    spdlog::debug("client #{} at {} has not said Hello and makes way for a newcomer", oldest->id, oldest->address);
+    DropNow(oldest->peer);
+}
+
+void RoomServer::DropNow(NetPeer* peer) {
+    // At once: the slot is free for the next connection, not held while ENet waits for
+    // a silent peer to acknowledge its disconnect.
+    ForgetSession(peer);
+    NetHost::DropNow(peer, static_cast<uint32_t>(DisconnectCause::DisconnectByServerLogic));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -121,8 +147,6 @@ void RoomServer::OnConnect(NetPeer* peer) {
         full = "the server holds its maximum of clients";
     else if (fromAddress >= config_.maxClientsPerAddress)
         full = "its address holds its maximum of clients";
-    else if (ungreeted_ >= config_.maxUngreeted)
-        full = "too many connections have not said Hello yet";
     if (full) {
         ++metrics_.refusedConnections;
         if (fromAddress == 0)
@@ -135,6 +159,10 @@ void RoomServer::OnConnect(NetPeer* peer) {
         NetHost::Disconnect(peer, static_cast<uint32_t>(DisconnectCause::MaxCcuReached));
         return;
     }
+    // Connections that have not said Hello take at most their own share of the slots: the
+    // oldest makes way for a newcomer, who (a player) greets within a round trip.
+    if (ungreeted_ >= config_.maxUngreeted)
+        DropOldestUngreeted();
     ++fromAddress;
     ++ungreeted_;
     RateLimiter limiter(config_.messagesPerSecond, config_.messageBurst, config_.bytesPerSecond,
@@ -149,7 +177,9 @@ void RoomServer::OnConnect(NetPeer* peer) {
     ++metrics_.connections;
 }
 
-void RoomServer::OnDisconnect(NetPeer* peer) {
+void RoomServer::OnDisconnect(NetPeer* peer) { ForgetSession(peer); }
+
+void RoomServer::ForgetSession(NetPeer* peer) {
     auto it = sessions_.find(peer);
     if (it == sessions_.end())
         return;
@@ -284,7 +314,7 @@ bool RoomServer::AllowFanout(ServerRoom& room, size_t recipients, size_t bytes) 
     bool allowed = room.fanout().Holds(recipients, bytes, now);
     // The server's own budget spent: the rooms above their fair share of it wait.
     if (allowed && !serverFanout_.Take(static_cast<double>(recipients), now))
-        allowed = room.fanout().lastSecond(now) * static_cast<double>(rooms_.size()) <= config_.serverDeliveriesPerSecond;
+        allowed = room.fanout().recent(now) * static_cast<double>(rooms_.size()) <= config_.serverDeliveriesPerSecond;
     if (!allowed) {
         ++metrics_.overBudget;
         return false;

@@ -88,8 +88,12 @@ private:
     bool CheckInRoom(ServerSession& s, wire::MsgType request);
     // Whether a refusal line about `s` may be written now.
     bool MayLogRefusal(const ServerSession& s);
-    // Disconnects the clients that did not say Hello in time.
+    // Disconnects the clients that did not say Hello in time or have gone silent.
     void DropSilentClients(double now);
+    void DropOldestUngreeted();
+    void DropNow(NetPeer* peer);
+    // Ends the session of `peer`: out of its room, its counts and queues.
+    void ForgetSession(NetPeer* peer);
     // Whether `room` may relay a message of `bytes` to `recipients` now; takes the budget.
     bool AllowFanout(ServerRoom& room, size_t recipients, size_t bytes);
 

@@ -9,6 +9,8 @@ struct ServerMetrics {
     uint64_t messagesOut = 0;  // packets queued to clients (a fan-out counts per recipient)
     uint64_t bytesIn = 0;
     uint64_t bytesOut = 0;
+    uint64_t datagramsIn = 0;  // UDP datagrams, ENet's own (acknowledgements, pings) included
+    uint64_t datagramsOut = 0;
     uint64_t rejected = 0;     // well-formed requests refused: authority, state, bounds
     uint64_t malformed = 0;    // packets that did not decode
     uint64_t throttled = 0;    // packets dropped by the rate limit

@@ -148,10 +148,21 @@ int NetHost::Service(const std::function<void(const NetEvent&)>& handler, uint32
         }
         ++handled;
     }
+    CountDatagrams();
     return handled;
 }
 
-void NetHost::Flush() { enet_host_flush(host_); }
+void NetHost::Flush() {
+    enet_host_flush(host_);
+    CountDatagrams();
+}
+
+void NetHost::CountDatagrams() {
+    datagramsSent_ += host_->totalSentPackets;
+    datagramsReceived_ += host_->totalReceivedPackets;
+    host_->totalSentPackets = 0;
+    host_->totalReceivedPackets = 0;
+}
 
 bool NetHost::Send(NetPeer* peer, wire::Channel channel, std::span<const uint8_t> data) {
     ENetPacket* packet = enet_packet_create(data.data(), data.size(), FlagsFor(channel));
@@ -179,9 +190,19 @@ void NetHost::SendToMany(std::span<NetPeer* const> peers, wire::Channel channel,
 
 void NetHost::Disconnect(NetPeer* peer, uint32_t code) { enet_peer_disconnect_later(peer, code); }
 void NetHost::DisconnectNow(NetPeer* peer, uint32_t code) { enet_peer_disconnect(peer, code); }
+void NetHost::DropNow(NetPeer* peer, uint32_t code) { enet_peer_disconnect_now(peer, code); }
 void NetHost::Reset(NetPeer* peer) { enet_peer_reset(peer); }
-void NetHost::SetTimeout(NetPeer* peer, uint32_t ms) { enet_peer_timeout(peer, 0, ms, ms); }
+void NetHost::SetTimeout(NetPeer* peer, uint32_t ms) {
+    enet_peer_timeout(peer, 0, ms, ms);
+    // A ping whenever the peer has been quiet for a quarter of the timeout, so a live one
+    // is always heard from well within it.
+    enet_peer_ping_interval(peer, std::clamp<uint32_t>(ms / 4, 10, ENET_PEER_PING_INTERVAL));
+}
 uint32_t NetHost::RoundTripMs(const NetPeer* peer) { return peer->roundTripTime; }
+uint32_t NetHost::SilentMs(const NetPeer* peer) {
+    enet_uint32 since = enet_time_get() - peer->lastReceiveTime;
+    return since > 0x7fffffffu ? 0 : since; // stamped after our clock read: just now
+}
 
 std::string NetHost::AddressOf(const NetPeer* peer) {
     char ip[64] = "?";
