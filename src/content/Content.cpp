@@ -1,7 +1,9 @@
 #include "content/Content.h"
 
+#include "content/HouseAds.h"
 #include "content/LogoScene.h"
 #include "content/MainMenuScene.h"
+#include "content/ShowcaseScene.h"
 #include "platform/core/Engine.h"
 
 namespace bf {
@@ -15,12 +17,14 @@ struct SceneEntry {
 constexpr SceneEntry kScenes[] = {
     {"Logo", &BuildLogoScene},
     {"MainMenu", &BuildMainMenuScene},
+    {"Showcase", &BuildShowcaseScene},
 };
 } // namespace
 
 void RegisterContent(Engine& engine) {
     for (const SceneEntry& entry : kScenes)
         engine.RegisterScene(entry.name, [&engine, build = entry.build](Scene& scene) { build(engine, scene); });
+    RegisterHouseAds(engine);
 }
 
 std::vector<std::string_view> ContentSceneNames() {
