@@ -336,6 +336,16 @@ TEST_F(AdsTest, AHiddenBannerStaysLoadedAndCountsOneImpressionPerLoad) {
     EXPECT_EQ(clicks, 0);
 }
 
+TEST_F(AdsTest, AFullScreenAdStaysOverABannerThatArrivesLater) {
+    auto video = Make<RewardedAd>("video", AdFormat::Rewarded);
+    Ready(*video);
+    Show(*video);
+    auto banner = MakeBanner("banner");
+    Ready(*banner);
+    ASSERT_TRUE(Up("Banner"));
+    EXPECT_EQ(events.RaycastTop(CentreOf(Overlay("Banner"))), Overlay("FullScreen"));
+}
+
 TEST_F(AdsTest, TheOverlaySurvivesSceneLoadsAndCloseArrivesAfterTheLoad) {
     engine.RegisterScene("First", [&](Scene&) { engine.CreateGameObject("first"); });
     engine.RegisterScene("Second", [&](Scene&) { engine.CreateGameObject("second"); });
