@@ -20,8 +20,12 @@ AdService::~AdService() {
 }
 
 void AdService::SetProvider(std::unique_ptr<AdProvider> provider) {
-    for (auto& [id, ad] : ads_)
+    // What the old provider held is gone: those ads load again through the new one.
+    for (auto& [id, ad] : ads_) {
         provider_->Drop(id);
+        if (ad->state_ != Ad::State::Spent)
+            ad->state_ = Ad::State::Idle;
+    }
     provider_->Shutdown();
     provider_ = std::move(provider);
     house_ = dynamic_cast<HouseAdProvider*>(provider_.get());

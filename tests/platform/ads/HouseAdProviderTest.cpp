@@ -389,6 +389,7 @@ TEST_F(AdsTest, TheServiceDropsLateAnswersWhateverTheProvider) {
     ads.SetProvider(std::move(owned));
     EXPECT_EQ(ads.house(), nullptr);
     EXPECT_EQ(provider.dropped, std::vector<AdId>{}); // the house dropped its own
+    EXPECT_EQ(held->state(), Ad::State::Idle);
 
     auto ad = Make<InterstitialAd>("ad", AdFormat::Interstitial);
     ad->Load();
