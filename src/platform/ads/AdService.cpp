@@ -1,7 +1,5 @@
 #include "platform/ads/AdService.h"
 
-#include <spdlog/spdlog.h>
-
 #include "platform/ads/HouseAdProvider.h"
 #include "platform/core/Engine.h"
 
