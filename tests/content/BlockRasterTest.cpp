@@ -111,6 +111,14 @@ TEST(ContentTool, WritesIconsFootprintsAndALitScreenshot) {
     ASSERT_EQ(RunTool({"footprint", "sample", dir / "map.png"}), 0);
     EXPECT_EQ(ReadPng(dir / "map.png").height, 512);
     EXPECT_NE(RunTool({"icon", "no_such_model", dir / "none.png"}), 0);
+    // Every model gets an icon and every map its footprint and review picture.
+    ASSERT_EQ(RunTool({"all", dir / "all"}), 0);
+    for (const std::string& m : Assets().ModelNames())
+        EXPECT_EQ(ReadPng(dir / ("all/icon_" + m + ".png")).width, 256) << m;
+    for (const std::string& m : Assets().MapNames()) {
+        EXPECT_EQ(ReadPng(dir / ("all/footprint_" + m + ".png")).width, 512) << m;
+        EXPECT_EQ(ReadPng(dir / ("all/review_" + m + ".png")).width, 960) << m;
+    }
     // Through the window: the tests run under Xvfb.
     ASSERT_EQ(RunTool({"screenshot", dir / "shot.png"}), 0);
     Png shot = ReadPng(dir / "shot.png");
