@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/ScreenCanvas.h"
+#include "content/ui/UiBuilder.h"
 #include "menu/CreatorPlayername.h"
 #include "menu/MainMenu.h"
 #include "menu/SoundManager.h"
@@ -21,99 +22,7 @@ namespace bf {
 
 namespace {
 
-// The menu's colours: a dark blue ground, lighter plates, a warm accent for what is
-// selected and for Play.
-constexpr Color kGround{0.07f, 0.09f, 0.15f, 1};
-constexpr Color kBar{0.11f, 0.14f, 0.22f, 1};
-constexpr Color kPlate{0.18f, 0.23f, 0.34f, 1};
-constexpr Color kAccent{1.0f, 0.66f, 0.16f, 1};
-constexpr Color kPlay{0.26f, 0.74f, 0.38f, 1};
-constexpr Color kDanger{0.86f, 0.30f, 0.28f, 1};
-constexpr Color kText{0.95f, 0.96f, 1.0f, 1};
-constexpr Color kMuted{0.62f, 0.68f, 0.80f, 1};
-constexpr Color kDim{0, 0, 0, 0.65f};
-
-// Builds the menu's widgets: every element is a rect centred on an anchor point of its
-// parent (`at`, 0..1 on each axis) and moved by `offset` canvas units, or one that fills
-// its parent.
-class MenuBuilder {
-public:
-    explicit MenuBuilder(Engine& engine) : engine_(engine) {}
-
-    GameObject* Rect(const std::string& name, GameObject* parent, Vector2 at, Vector2 offset, Vector2 size) {
-        GameObject* go = engine_.CreateGameObject(name, &parent->transform());
-        auto* rt = go->AddComponent<RectTransform>();
-        rt->anchorMin = rt->anchorMax = at;
-        rt->anchoredPosition = offset;
-        rt->sizeDelta = size;
-        return go;
-    }
-    GameObject* Fill(const std::string& name, GameObject* parent) {
-        GameObject* go = engine_.CreateGameObject(name, &parent->transform());
-        go->AddComponent<RectTransform>()->Stretch();
-        return go;
-    }
-    Image* Paint(GameObject* go, Color color, SpriteShape shape = SpriteShape::RoundedRect) {
-        auto* image = go->AddComponent<Image>();
-        image->color = color;
-        if (shape != SpriteShape::None)
-            image->sprite = Sprite::Shape(shape);
-        return image;
-    }
-    Text* Label(const std::string& name, GameObject* parent, const std::string& text, int size,
-                TextAnchor alignment = TextAnchor::MiddleCenter, Color color = kText) {
-        auto* label = Fill(name, parent)->AddComponent<Text>();
-        label->text = text;
-        label->fontSize = size;
-        label->fontStyle = FontStyle::Bold;
-        label->alignment = alignment;
-        label->color = color;
-        label->horizontalOverflow = HorizontalWrapMode::Overflow;
-        return label;
-    }
-    template <class Fn>
-    Button* MakeButton(const std::string& name, GameObject* parent, Vector2 at, Vector2 offset, Vector2 size,
-                       Color color, const Object* owner, Fn&& onClick) {
-        GameObject* go = Rect(name, parent, at, offset, size);
-        Paint(go, color);
-        auto* button = go->AddComponent<Button>();
-        button->onClick.AddListener(owner, std::forward<Fn>(onClick));
-        return button;
-    }
-    // A button whose child 0 is its selected marker (an accent frame, hidden until
-    // marked) and child 1 its caption.
-    Button* Marked(const std::string& name, GameObject* parent, Vector2 at, Vector2 offset, Vector2 size,
-                       const std::string& caption, int captionSize, const Object* owner,
-                       std::function<void()> onClick) {
-        Button* button = MakeButton(name, parent, at, offset, size, kPlate, owner, std::move(onClick));
-        GameObject* marker = Fill("Selected", &button->gameObject());
-        Paint(marker, kAccent, SpriteShape::RoundedRect)->raycastTarget = false;
-        marker->SetActive(false);
-        Label("Label", &button->gameObject(), caption, captionSize);
-        return button;
-    }
-    // A full-screen dimmer with a centred box: the frame of a modal panel.
-    struct Modal {
-        GameObject* panel;
-        GameObject* box;
-    };
-    Modal MakeModal(const std::string& name, GameObject* parent, Vector2 boxSize, const std::string& title) {
-        GameObject* panel = Fill(name, parent);
-        Paint(panel, kDim, SpriteShape::None); // catches the taps meant for what lies below
-        GameObject* box = Rect("Box", panel, {0.5f, 0.5f}, {0, 0}, boxSize);
-        Paint(box, kBar);
-        Text* heading = Label("Title", box, title, 30);
-        auto* rt = heading->GetComponent<RectTransform>();
-        rt->anchorMin = {0, 1};
-        rt->anchorMax = {1, 1};
-        rt->pivot = {0.5f, 1};
-        rt->sizeDelta = {0, 70};
-        return {panel, box};
-    }
-
-private:
-    Engine& engine_;
-};
+using namespace theme;
 
 void BuildCamera(Engine& engine) {
     GameObject* go = engine.CreateGameObject("Main Camera");
@@ -130,7 +39,7 @@ void BuildSound(Engine& engine) {
     go->AddComponent<SoundManager>();
 }
 
-void BuildHeader(MenuBuilder& ui, GameObject* canvas, MainMenu* menu) {
+void BuildHeader(UiBuilder& ui, GameObject* canvas, MainMenu* menu) {
     GameObject* header = ui.Rect("Header", canvas, {0.5f, 1}, {0, -45}, {1280, 90});
     header->GetComponent<RectTransform>()->anchorMin = {0, 1};
     header->GetComponent<RectTransform>()->anchorMax = {1, 1};
@@ -163,7 +72,7 @@ void BuildHeader(MenuBuilder& ui, GameObject* canvas, MainMenu* menu) {
     }
 }
 
-void BuildTabs(MenuBuilder& ui, GameObject* canvas, MainMenu* menu) {
+void BuildTabs(UiBuilder& ui, GameObject* canvas, MainMenu* menu) {
     GameObject* tabs = ui.Rect("Tabs", canvas, {0.5f, 0}, {0, 50}, {0, 100});
     tabs->GetComponent<RectTransform>()->anchorMin = {0, 0};
     tabs->GetComponent<RectTransform>()->anchorMax = {1, 0};
@@ -198,7 +107,7 @@ void BuildTabs(MenuBuilder& ui, GameObject* canvas, MainMenu* menu) {
 }
 
 // The area between the header and the tabs, with a title at its top.
-GameObject* BuildPage(MenuBuilder& ui, GameObject* canvas, const std::string& name, const std::string& title) {
+GameObject* BuildPage(UiBuilder& ui, GameObject* canvas, const std::string& name, const std::string& title) {
     GameObject* page = ui.Fill(name, canvas);
     auto* rt = page->GetComponent<RectTransform>();
     rt->anchoredPosition = {0, 5};
@@ -208,7 +117,7 @@ GameObject* BuildPage(MenuBuilder& ui, GameObject* canvas, const std::string& na
     return page;
 }
 
-void BuildHomePage(MenuBuilder& ui, GameObject* page, MainMenu* menu) {
+void BuildHomePage(UiBuilder& ui, GameObject* page, MainMenu* menu) {
     struct Mode {
         const char* name;
         const char* caption;
@@ -245,7 +154,7 @@ void BuildHomePage(MenuBuilder& ui, GameObject* page, MainMenu* menu) {
     ui.Label("Label", &exit->gameObject(), "EXIT", 22);
 }
 
-void BuildMoreGamePage(MenuBuilder& ui, GameObject* page, MainMenu* menu) {
+void BuildMoreGamePage(UiBuilder& ui, GameObject* page, MainMenu* menu) {
     constexpr int kColumns = 8;
     const int count = static_cast<int>(StoreLinks::kOtherGames.size());
     for (int i = 0; i < count; ++i) {
@@ -257,7 +166,7 @@ void BuildMoreGamePage(MenuBuilder& ui, GameObject* page, MainMenu* menu) {
     }
 }
 
-void BuildRatePanel(MenuBuilder& ui, GameObject* canvas, MainMenu* menu) {
+void BuildRatePanel(UiBuilder& ui, GameObject* canvas, MainMenu* menu) {
     auto [panel, box] = ui.MakeModal("RateGamePanel", canvas, {600, 300}, "ENJOYING BOXFIRE?");
     ui.Label("Message", box, "Rate it on the store and tell us what you think.", 22, TextAnchor::MiddleCenter,
              kMuted);
@@ -282,7 +191,7 @@ void BuildRatePanel(MenuBuilder& ui, GameObject* canvas, MainMenu* menu) {
     menu->rateGamePanel = panel;
 }
 
-void BuildNamePanel(MenuBuilder& ui, GameObject* canvas, MainMenu* menu) {
+void BuildNamePanel(UiBuilder& ui, GameObject* canvas, MainMenu* menu) {
     auto [panel, box] = ui.MakeModal("NamePlayerPanel", canvas, {600, 320}, "CHOOSE YOUR NAME");
     auto* creator = panel->AddComponent<CreatorPlayername>();
 
@@ -319,7 +228,7 @@ void BuildMainMenuScene(Engine& engine, Scene&) {
 
     GameObject* canvas = CreateScreenCanvas(engine);
 
-    MenuBuilder ui(engine);
+    UiBuilder ui(engine);
     ui.Paint(ui.Fill("Background", canvas), kGround, SpriteShape::None);
     BuildHeader(ui, canvas, menu);
 
