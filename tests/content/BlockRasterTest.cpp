@@ -7,6 +7,7 @@
 
 #include "content/BlockRaster.h"
 #include "content/ContentLibrary.h"
+#include "platform/ui/UIDrawList.h"
 #include "support/TempDir.h"
 
 extern char** environ;
@@ -77,6 +78,24 @@ TEST(BlockRaster, AFootprintIsShadedByHeightAndLeavesBarriersOut) {
     EXPECT_LT(ground.r, Assets().SlotColor("map_sand", "ground").r); // ground is the lowest, shaded darkest
     // Outside the ground slab is the background.
     EXPECT_EQ(img.At(1, 1).a, 0);
+}
+
+TEST(BlockRaster, AnIconBecomesAUIImageTheRightWayUp) {
+    RasterImage icon = RasterModel(Assets(), *Assets().FindModel("rifle"), {.width = 64, .height = 32});
+    UIImage image;
+    icon.CopyTo(image);
+    ASSERT_EQ(image.width, 64);
+    ASSERT_EQ(image.height, 32);
+    EXPECT_EQ(image.channels, 4);
+    EXPECT_EQ(image.version, 1u);
+    // UI images run bottom to top, raster images top to bottom.
+    // The rifle is not symmetric top to bottom (the magazine hangs below), so a copy the
+    // wrong way up differs.
+    std::vector<uint8_t> flipped;
+    for (int y = 31; y >= 0; --y)
+        flipped.insert(flipped.end(), icon.rgba.begin() + y * 64 * 4, icon.rgba.begin() + (y + 1) * 64 * 4);
+    ASSERT_NE(flipped, icon.rgba);
+    EXPECT_EQ(image.pixels, flipped);
 }
 
 int RunTool(std::vector<std::string> args) {
