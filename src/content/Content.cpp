@@ -4,6 +4,8 @@
 #include "content/LogoScene.h"
 #include "content/MainMenuScene.h"
 #include "content/ShowcaseScene.h"
+#include "content/SoundTemplates.h"
+#include "menu/MenuFields.h"
 #include "platform/core/Engine.h"
 
 namespace bf {
@@ -25,6 +27,8 @@ void RegisterContent(Engine& engine) {
     for (const SceneEntry& entry : kScenes)
         engine.RegisterScene(entry.name, [&engine, build = entry.build](Scene& scene) { build(engine, scene); });
     RegisterHouseAds(engine);
+    RegisterSoundTemplates(engine);
+    RegisterMenuFields();
 }
 
 std::vector<std::string_view> ContentSceneNames() {

@@ -1,10 +1,11 @@
 #include "content/LogoScene.h"
 
 #include "content/ScreenCanvas.h"
-#include "content/ui/UiBuilder.h"
+#include "content/MenuBuilder.h"
 #include "menu/BackgroundLogo.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Image.h"
 
 namespace bf {
 
@@ -16,14 +17,14 @@ void BuildLogoScene(Engine& engine, Scene&) {
     camera->backgroundColor = Color::Black();
 
     GameObject* canvas = CreateScreenCanvas(engine);
-    UiBuilder ui(engine);
+    menukit::MenuBuilder ui(engine);
     // BackgroundLogo fades it from white to black, then raises it with the logo.
     Image* background = ui.Paint(ui.Fill("Background", canvas), Color::White(), SpriteShape::None);
 
     // The logo: a rounded block with the game's name cut out of it in the ground colour.
     GameObject* logoObject = ui.Rect("Logo", canvas, {0.5f, 0.5f}, {0, 0}, {520, 180});
     Image* logo = ui.Paint(logoObject, Color::White());
-    ui.Label("Title", logoObject, "BOXFIRE", 96, TextAnchor::MiddleCenter, theme::kLogo);
+    ui.Label("Title", logoObject, "BOXFIRE", 96, TextAnchor::MiddleCenter, menukit::kLogo);
 
     GameObject* root = engine.CreateGameObject("BackgroundLogo");
     auto* fade = root->AddComponent<BackgroundLogo>();

@@ -2,8 +2,11 @@
 
 #include <string>
 
+#include "content/MenuBuilder.h"
+#include "content/MenuUpgradePanels.h"
+#include "content/SceneSettings.h"
 #include "content/ScreenCanvas.h"
-#include "content/ui/UiBuilder.h"
+#include "content/SettingsBody.h"
 #include "menu/CreatorPlayername.h"
 #include "menu/MainMenu.h"
 #include "menu/SoundManager.h"
@@ -22,7 +25,7 @@ namespace bf {
 
 namespace {
 
-using namespace theme;
+using namespace menukit;
 
 void BuildCamera(Engine& engine) {
     GameObject* go = engine.CreateGameObject("Main Camera");
@@ -36,10 +39,13 @@ void BuildCamera(Engine& engine) {
 void BuildSound(Engine& engine) {
     GameObject* go = engine.CreateGameObject("SoundManager");
     go->AddComponent<AudioSource>()->playOnAwake = false;
-    go->AddComponent<SoundManager>();
+    auto* sound = go->AddComponent<SoundManager>();
+    sound->soundJump = "SoundJump";
+    sound->soundGunHit = "SoundGunHit";
+    sound->soundCoin = "SoundCoin";
 }
 
-void BuildHeader(UiBuilder& ui, GameObject* canvas, MainMenu* menu) {
+void BuildHeader(MenuBuilder& ui, GameObject* canvas, MainMenu* menu) {
     GameObject* header = ui.Rect("Header", canvas, {0.5f, 1}, {0, -45}, {1280, 90});
     header->GetComponent<RectTransform>()->anchorMin = {0, 1};
     header->GetComponent<RectTransform>()->anchorMax = {1, 1};
@@ -60,8 +66,17 @@ void BuildHeader(UiBuilder& ui, GameObject* canvas, MainMenu* menu) {
     };
     const Plate plates[] = {
         {"Money", -420, kAccent, &MainMenu::moneyText},
-        {"Gem", -170, {0.45f, 0.80f, 1.0f, 1}, &MainMenu::gemText},
+        {"Gem", -170, kGemBlue, &MainMenu::gemText},
     };
+    // The rewarded-video money offer. It stays off until the ads service says a video is
+    // ready, which is the ads' part.
+    Button* offer = ui.MakeButton("MoneyOfferButton", header, {1, 0.5f}, {-650, 0}, {170, 56}, kPlay, menu, nullptr);
+    offer->SetInteractable(false);
+    ui.Paint(ui.Rect("Status", &offer->gameObject(), {0, 0.5f}, {24, 0}, {22, 22}), kDanger, SpriteShape::Circle)
+        ->raycastTarget = false;
+    Text* offerLabel = ui.Label("Label", &offer->gameObject(), "FREE 800", 22);
+    offerLabel->GetComponent<RectTransform>()->anchorMin = {0.22f, 0};
+
     for (const Plate& p : plates) {
         GameObject* plate = ui.Rect(p.name, header, {1, 0.5f}, {p.x, 0}, {220, 56});
         ui.Paint(plate, kPlate);
@@ -72,7 +87,7 @@ void BuildHeader(UiBuilder& ui, GameObject* canvas, MainMenu* menu) {
     }
 }
 
-void BuildTabs(UiBuilder& ui, GameObject* canvas, MainMenu* menu) {
+void BuildTabs(MenuBuilder& ui, GameObject* canvas, MainMenu* menu) {
     GameObject* tabs = ui.Rect("Tabs", canvas, {0.5f, 0}, {0, 50}, {0, 100});
     tabs->GetComponent<RectTransform>()->anchorMin = {0, 0};
     tabs->GetComponent<RectTransform>()->anchorMax = {1, 0};
@@ -107,7 +122,7 @@ void BuildTabs(UiBuilder& ui, GameObject* canvas, MainMenu* menu) {
 }
 
 // The area between the header and the tabs, with a title at its top.
-GameObject* BuildPage(UiBuilder& ui, GameObject* canvas, const std::string& name, const std::string& title) {
+GameObject* BuildPage(MenuBuilder& ui, GameObject* canvas, const std::string& name, const std::string& title) {
     GameObject* page = ui.Fill(name, canvas);
     auto* rt = page->GetComponent<RectTransform>();
     rt->anchoredPosition = {0, 5};
@@ -117,7 +132,7 @@ GameObject* BuildPage(UiBuilder& ui, GameObject* canvas, const std::string& name
     return page;
 }
 
-void BuildHomePage(UiBuilder& ui, GameObject* page, MainMenu* menu) {
+void BuildHomePage(MenuBuilder& ui, GameObject* page, MainMenu* menu) {
     struct Mode {
         const char* name;
         const char* caption;
@@ -130,19 +145,18 @@ void BuildHomePage(UiBuilder& ui, GameObject* page, MainMenu* menu) {
         {"LevelButton", "", "missions", &MainMenu::levelButton},
         {"SurvivalButton", "SURVIVAL", "endless waves", &MainMenu::survivalButton},
     };
-    // The level button's caption is the next mission, written by the menu.
+    // The level button's caption is the next mission, written by the menu. A row along
+    // the top, clear of the upgrade panels above Play.
     for (int i = 0; i < 4; ++i) {
         const Mode& m = modes[i];
-        Button* button = ui.Marked(m.name, page, {0.5f, 0.5f}, {-465 + 310 * static_cast<float>(i), 40},
-                                       {280, 240}, m.caption, 28, menu, [menu, i] { menu->ButtonModeGame(i); });
-        // The marker frames the plate: a slightly larger accent under a plate-coloured inlay.
-        GameObject* inlay = ui.Rect("Inlay", &button->transform().GetChild(0)->gameObject(), {0.5f, 0.5f},
-                                    {0, 0}, {264, 224});
-        ui.Paint(inlay, kPlate)->raycastTarget = false;
+        Button* button =
+            ui.Marked(m.name, page, {0.5f, 1}, {-465 + 310 * static_cast<float>(i), -135}, {280, 150}, m.caption, 28,
+                      menu, [menu, i] { menu->ButtonModeGame(i); }, true);
         Text* hint = ui.Label("Hint", &button->gameObject(), m.hint, 20, TextAnchor::LowerCenter, kMuted);
-        hint->GetComponent<RectTransform>()->sizeDelta = {0, -40};
+        hint->GetComponent<RectTransform>()->sizeDelta = {0, -30};
         menu->*m.field = &button->gameObject();
     }
+    BuildUpgradePanels(ui, page, menu);
     Button* play = ui.MakeButton("PlayButton", page, {0.5f, 0}, {0, 70}, {360, 100}, kPlay, menu,
                                  [menu] { menu->OnClickPlay(); });
     ui.Label("Label", &play->gameObject(), "PLAY", 44);
@@ -154,7 +168,7 @@ void BuildHomePage(UiBuilder& ui, GameObject* page, MainMenu* menu) {
     ui.Label("Label", &exit->gameObject(), "EXIT", 22);
 }
 
-void BuildMoreGamePage(UiBuilder& ui, GameObject* page, MainMenu* menu) {
+void BuildMoreGamePage(MenuBuilder& ui, GameObject* page, MainMenu* menu) {
     constexpr int kColumns = 8;
     const int count = static_cast<int>(StoreLinks::kOtherGames.size());
     for (int i = 0; i < count; ++i) {
@@ -166,7 +180,7 @@ void BuildMoreGamePage(UiBuilder& ui, GameObject* page, MainMenu* menu) {
     }
 }
 
-void BuildRatePanel(UiBuilder& ui, GameObject* canvas, MainMenu* menu) {
+void BuildRatePanel(MenuBuilder& ui, GameObject* canvas, MainMenu* menu) {
     auto [panel, box] = ui.MakeModal("RateGamePanel", canvas, {600, 300}, "ENJOYING BOXFIRE?");
     ui.Label("Message", box, "Rate it on the store and tell us what you think.", 22, TextAnchor::MiddleCenter,
              kMuted);
@@ -191,7 +205,7 @@ void BuildRatePanel(UiBuilder& ui, GameObject* canvas, MainMenu* menu) {
     menu->rateGamePanel = panel;
 }
 
-void BuildNamePanel(UiBuilder& ui, GameObject* canvas, MainMenu* menu) {
+void BuildNamePanel(MenuBuilder& ui, GameObject* canvas, MainMenu* menu) {
     auto [panel, box] = ui.MakeModal("NamePlayerPanel", canvas, {600, 320}, "CHOOSE YOUR NAME");
     auto* creator = panel->AddComponent<CreatorPlayername>();
 
@@ -222,13 +236,14 @@ void BuildNamePanel(UiBuilder& ui, GameObject* canvas, MainMenu* menu) {
 void BuildMainMenuScene(Engine& engine, Scene&) {
     BuildCamera(engine);
     BuildSound(engine);
+    ResolutionScaler* scaler = BuildSceneSettings(engine);
 
     GameObject* root = engine.CreateGameObject("MainMenu");
     MainMenu* menu = root->AddComponent<MainMenu>();
 
     GameObject* canvas = CreateScreenCanvas(engine);
 
-    UiBuilder ui(engine);
+    MenuBuilder ui(engine);
     ui.Paint(ui.Fill("Background", canvas), kGround, SpriteShape::None);
     BuildHeader(ui, canvas, menu);
 
@@ -240,8 +255,10 @@ void BuildMainMenuScene(Engine& engine, Scene&) {
     GameObject* moreGames = BuildPage(ui, canvas, "MoreGamePage", "MORE GAMES");
     BuildMoreGamePage(ui, moreGames, menu);
     menu->moreGamePage = moreGames;
-    menu->settingPage = BuildPage(ui, canvas, "SettingPage", "SETTINGS");
+    GameObject* settings = BuildPage(ui, canvas, "SettingPage", "SETTINGS");
+    menu->settingPage = settings;
     BuildTabs(ui, canvas, menu);
+    BuildSettingsBody(ui, settings, BuildControlEditor(ui, canvas), scaler);
 
     BuildRatePanel(ui, canvas, menu);
     BuildNamePanel(ui, canvas, menu);
