@@ -5,7 +5,8 @@ namespace bf {
 
 class Engine;
 
-// Registers every scene (first "Logo", then "MainMenu") and template of the game on `engine`.
+// Registers every scene (first "Logo", then "MainMenu", then the gameplay scenes) and
+// template of the game on `engine`, and the fields the tools read.
 void RegisterContent(Engine& engine);
 
 } // namespace bf

@@ -1,0 +1,38 @@
+#pragma once
+// The three gameplay scenes, "OfflineGameplay", "BattleRoyale" and "Deathmatch", as far
+// as the match controller goes: the `GameManager` with its scene view, and the HUD it
+// drives. Maps, characters and the full HUD are added to these builders later.
+//
+// Objects, by path (the driver and the tests find them so):
+//   GameManager                        the controller (scene view kGameManagerViewId)
+//   Canvas                             the HUD, sorting order 2
+//     TimeGameplayText                 match clock
+//     Team1KillText, Team2KillText     deathmatch scores
+//     ListTeam1UI, ListTeam2UI         deathmatch rosters: Slot0..Slot4, each with child 0 "Filled"
+//     GroupUIBattleRoyale              AliveText, KilledText
+//     StatusNetwork/StatusNetworkText  the search line (hidden offline)
+//     TimeSearchingForPlayer/TimeSearchingText
+//     ListNotificationKill             the kill feed
+//     BloodScreen                      the red hit flash (takes no touches)
+//     SettingButton                    opens PanelSetting
+//     PanelSetting                     CloseButton, ExitButton
+//     EndGameDeathmatch, EndGameBattleRoyale, EndGameLevelMode, EndGameSurvivalMode
+//                                      result panels, built inactive: StatusEndGameText,
+//                                      MoneyText, EloText, TripleMoneyButton/ExtraMoneyText,
+//                                      ExitButton; the survival panel also TimeText,
+//                                      ZombieText, BossText
+//   CanvasSpawnPosition/CanvasSelectSpawnPosition/TimeCountdownText   battle royale
+//   TransitionCanvas/BgTranstation     the fade, sorting order 30
+//   Directional Light                  the scene light
+// Templates: "KillNormalUI", "KillHeadshotUI" (banners), "NotificationTeam1UI",
+// "NotificationTeam2UI" (kill-feed entries).
+namespace bf {
+
+class Engine;
+
+inline constexpr int kGameManagerViewId = 1;
+
+// Registers the three scenes and the templates of their HUD.
+void RegisterMatchScenes(Engine& engine);
+
+} // namespace bf
