@@ -158,9 +158,10 @@ TEST(OfflineMatch, TheSurvivalPanelShowsTimeAndKillsWithThreeDigits) {
     match.timePlayingGameOffline = 125.9f;
     match.statusGame = G::StatusGame::End; // the clock stops with the match
     game.engine->StepFrames(2);
-    EXPECT_EQ(game.TextOf(std::string(kSurvivalPanel) + "/TimeText"), "02:05");
-    EXPECT_EQ(game.TextOf(std::string(kSurvivalPanel) + "/ZombieText"), "007");
-    EXPECT_EQ(game.TextOf(std::string(kSurvivalPanel) + "/BossText"), "1234");
+    const std::string panel = kSurvivalPanel;
+    EXPECT_EQ(game.TextOf(panel + "/TimeText"), "02:05");
+    EXPECT_EQ(game.TextOf(panel + "/ZombieText"), "007");
+    EXPECT_EQ(game.TextOf(panel + "/BossText"), "1234");
 }
 
 // The triple-money button: one reward per panel, the button off from the tap on.
@@ -192,7 +193,7 @@ TEST_F(TripleMoney, PaysTwiceMoreOnceAndTheButtonStaysOff) {
 
     EndGamePanel::Instance->WatchAdsX3Money();
     EXPECT_EQ(game.store.GetInt("Money"), 60);
-    EXPECT_EQ(game.TextOf(std::string(kLevelPanel) + "/MoneyText"), "MONEY: +60$");
+    EXPECT_EQ(game.TextOf("Canvas/EndGameLevelMode/MoneyText"), "MONEY: +60$");
     EndGamePanel::Instance->WatchAdsX3Money(); // a second reward
     EndGamePanel::Instance->OnRewardedAdFailed();
     EXPECT_EQ(game.store.GetInt("Money"), 60);

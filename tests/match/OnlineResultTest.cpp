@@ -3,6 +3,7 @@
 #include "MatchScene.h"
 
 #include "platform/core/Time.h"
+#include "platform/store/PlayerPrefs.h"
 #include "platform/store/KeyValueStore.h"
 #include "support/TempDir.h"
 
@@ -52,8 +53,9 @@ TEST(DeathmatchEnd, TheSideAtThirtyWinsAndEqualScoresAtTheClockAreADraw) {
         EXPECT_EQ(match.statusGame, G::StatusGame::End);
         EXPECT_TRUE(match.isDisableAll) << "a deathmatch freezes everything at its end";
         game.engine->StepFrames(1);
-        EXPECT_EQ(game.TextOf(std::string(kDeathmatchPanel) + "/StatusEndGameText"), c.status) << c.team1Kill;
-        EXPECT_EQ(game.TextOf(std::string(kDeathmatchPanel) + "/EloText"), c.elo);
+        const std::string panel = kDeathmatchPanel;
+        EXPECT_EQ(game.TextOf(panel + "/StatusEndGameText"), c.status) << c.team1Kill;
+        EXPECT_EQ(game.TextOf(panel + "/EloText"), c.elo);
         EXPECT_EQ(game.store.GetInt("Elo"), c.rating);
     }
 }
@@ -63,7 +65,7 @@ TEST(DeathmatchEnd, TheMatchRunsOnBelowThirtyWithTimeLeft) {
     G& match = PlayDeathmatch(game);
     match.team1Kill = 29;
     match.team2Kill = 29;
-    game.engine->StepSeconds(2);
+    game.engine->StepSeconds(2.1f);
     EXPECT_EQ(match.statusGame, G::StatusGame::Playing);
     EXPECT_EQ(game.TextOf("Canvas/TimeGameplayText"), "03:17");
     EXPECT_EQ(game.TextOf("Canvas/Team1KillText"), "29");
@@ -155,7 +157,8 @@ TEST(BattleRoyaleEnd, APeerThatHasNotSeenTheOthersDoesNotWinAtOnce) {
     game.engine->StepSeconds(1.1f);
     EXPECT_EQ(match.statusGame, G::StatusGame::End);
     game.engine->StepFrames(2);
-    EXPECT_EQ(game.TextOf(std::string(kBattleRoyalePanel) + "/StatusEndGameText"), "1ST");
+    const std::string panel = kBattleRoyalePanel;
+    EXPECT_EQ(game.TextOf(panel + "/StatusEndGameText"), "1ST");
 }
 
 TEST(BattleRoyaleEnd, ACharacterThatNeverArrivesHoldsTheEndOnlyForAFewSeconds) {
