@@ -1,0 +1,160 @@
+// A deathmatch between two real game engines in one room of a real server, stepped in
+// lockstep: the master's clock, the team score and the kill feed as both peers see them.
+#include <chrono>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "app/GameSetup.h"
+#include "match/GameManager.h"
+#include "match/NotificationKill.h"
+#include "network/Matchmaking.h"
+#include "platform/core/Engine.h"
+#include "platform/net/NetworkClient.h"
+#include "platform/ui/ObjectPath.h"
+#include "platform/ui/Text.h"
+#include "server/RoomServer.h"
+
+namespace bf::test {
+namespace {
+
+using G = GameManager;
+
+class TwoPeers : public ::testing::Test {
+protected:
+    std::unique_ptr<RoomServer> server;
+    std::vector<std::unique_ptr<Engine>> engines;
+
+    void SetUp() override {
+        ServerConfig config;
+        config.port = 0;
+        config.sendIntervalMs = 0; // lockstep: what a Poll produces leaves with it
+        server = std::make_unique<RoomServer>(config);
+        std::string error;
+        ASSERT_TRUE(server->Start(&error)) << error;
+        Join("a");
+        Join("b");
+        for (auto& e : engines) {
+            e->LoadScene("Deathmatch");
+            e->Frame(1.0f / 120);
+        }
+        StepFor(2);
+        // As the room status display does once the room is joined.
+        Match(0).statusGame = Match(1).statusGame = G::StatusGame::SearchingForPlayer;
+        StepFor(3);
+        ASSERT_EQ(Match(0).statusGame, G::StatusGame::Playing);
+        ASSERT_EQ(Match(1).statusGame, G::StatusGame::Playing);
+        ASSERT_TRUE(Client(0).isMasterClient());
+    }
+    void TearDown() override {
+        engines.clear();
+        server.reset();
+    }
+
+    // A game engine that joins the room of a deathmatch key, after the ones before it.
+    void Join(const char* nick) {
+        NetworkSettings settings;
+        settings.port = server->port();
+        settings.hostWhenAbsent = false;
+        engines.push_back(CreateGame({.profilePath = "", .seed = 7, .headless = true, .network = settings}));
+        NetworkClient& client = Client(engines.size() - 1);
+        client.SetNickName(nick);
+        client.SetSendRate(120);
+        ASSERT_TRUE(client.ConnectUsingSettings("1.3"));
+        ASSERT_TRUE(StepUntil([&] { return client.isConnected(); }));
+        const std::string key = Matchmaking::Key("Deathmatch", 10);
+        RoomOptions options;
+        options.maxPlayers = 10;
+        options.customProperties = {{key, NetValue(key)}};
+        options.propertiesListedInLobby = {key};
+        client.JoinRandomOrCreateRoom({{key, NetValue(key)}}, 10, options);
+        ASSERT_TRUE(StepUntil([&] { return client.inRoom(); })) << nick;
+        ASSERT_TRUE(StepUntil([&] { return Client(0).currentRoom()->playerCount() == static_cast<int>(engines.size()); }));
+    }
+
+    NetworkClient& Client(size_t peer) { return *engines[peer]->Get<NetworkClient>(); }
+    G& Match(size_t peer) {
+        EngineScope scope(*engines[peer]);
+        return *G::Instance;
+    }
+    std::string TextOf(size_t peer, const std::string& path) {
+        ObjectPath::Result found = ObjectPath::Find(*engines[peer], path);
+        Text* text = found ? found.object->GetComponentInChildren<Text>(true) : nullptr;
+        return text ? text->text : "<no text>";
+    }
+    void Step() {
+        server->Poll(0);
+        for (auto& e : engines)
+            e->Frame(1.0f / 120);
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    void StepFor(int frames) {
+        for (int i = 0; i < frames; ++i)
+            Step();
+    }
+    bool StepUntil(const std::function<bool()>& done, int maxSteps = 3000) {
+        for (int i = 0; i < maxSteps; ++i) {
+            Step();
+            if (done())
+                return true;
+        }
+        return false;
+    }
+};
+
+TEST_F(TwoPeers, TheMastersClockReachesTheOtherPeerOnceAWholeSecond) {
+    std::vector<float> received;
+    G& b = Match(1);
+    auto* view = b.GetComponent<NetworkView>();
+    view->RegisterRpc(&b, "SyncTimeGameplay", [&](const NetArgs& args, const NetworkMessageInfo&) {
+        float value = 0;
+        args.Read(0, value);
+        received.push_back(value);
+    });
+    EXPECT_EQ(TextOf(0, "Canvas/TimeGameplayText"), "03:19");
+    StepFor(420); // 3.5 s
+    ASSERT_EQ(received.size(), 4u) << "199.x, then each whole second crossed";
+    for (size_t i = 0; i < received.size(); ++i)
+        EXPECT_EQ(static_cast<int>(received[i]), 199 - static_cast<int>(i));
+    EXPECT_EQ(b.maxTimeGameplay, received.back());
+    EXPECT_EQ(static_cast<int>(b.maxTimeGameplay), static_cast<int>(Match(0).maxTimeGameplay));
+    EXPECT_EQ(TextOf(1, "Canvas/TimeGameplayText"), "03:16");
+    EXPECT_EQ(TextOf(0, "Canvas/TimeGameplayText"), "03:16");
+}
+
+TEST_F(TwoPeers, TeamScoresAndTheKillFeedAreTheSameOnBothPeers) {
+    G& a = Match(0);
+    G& b = Match(1);
+    // b's own character of team 1 died: the other team scores.
+    b.team2Kill += 1;
+    b.SyncTeamKill_RPC(b.team1Kill, b.team2Kill);
+    b.ShowKillNotification_RPC(1, "ABCDEFGHIJKLMNOPQRSTUVWXYZ", "b", 4);
+    ASSERT_TRUE(StepUntil([&] { return a.team2Kill == 1 && b.team2Kill == 1; }));
+    a.team1Kill += 1; // then a bot of team 2, owned by the master
+    a.SyncTeamKill_RPC(a.team1Kill, a.team2Kill);
+    ASSERT_TRUE(StepUntil([&] { return a.team1Kill == 1 && b.team1Kill == 1; }));
+    EXPECT_EQ(a.team2Kill, 1);
+    EXPECT_EQ(b.team2Kill, 1);
+    StepFor(2);
+    for (size_t peer : {0u, 1u}) {
+        EXPECT_EQ(TextOf(peer, "Canvas/Team1KillText"), "01");
+        EXPECT_EQ(TextOf(peer, "Canvas/Team2KillText"), "01");
+        ObjectPath::Result entry = ObjectPath::Find(*engines[peer], "Canvas/ListNotificationKill/#0");
+        ASSERT_TRUE(entry) << entry.error;
+        EXPECT_EQ(entry.object->name(), "NotificationTeam2UI");
+        EXPECT_EQ(entry.object->GetComponent<NotificationKill>()->namePlayerKill, "ABCDEFGHIJKL");
+    }
+
+    // A character that publishes its state asks the master for the running score.
+    a.team1Kill = 5;
+    a.team2Kill = 7;
+    b.CallMasterClientSyncTeamKill_RPC();
+    ASSERT_TRUE(StepUntil([&] { return b.team1Kill == 5 && b.team2Kill == 7; }));
+    b.team1Kill = 9; // only the master answers
+    a.CallMasterClientSyncTeamKill_RPC();
+    ASSERT_TRUE(StepUntil([&] { return b.team1Kill == 5; }));
+    EXPECT_EQ(a.team1Kill, 5);
+}
+
+} // namespace
+} // namespace bf::test
