@@ -14,6 +14,7 @@
 #include "match/MatchSpawnMap.h"
 #include "match/NotificationKill.h"
 #include "match/UIPanel.h"
+#include "menu/ScreenFade.h"
 #include "menu/SoundManager.h"
 #include "network/Rpc.h"
 #include "network/RpcCatalogue.h"
@@ -565,24 +566,7 @@ void GameManager::ShowPanel(GameObject* panel, int status, int position) {
 
 // --- Fade, pause and exit -----------------------------------------------------------------
 
-Coroutine GameManager::TranstationStartScene(float time) {
-    if (!bgTranstation)
-        co_return;
-    bgTranstation->SetEnabled(true);
-    bgTranstation->color.a = 1;
-    float elapsed = 0;
-    for (;;) {
-        co_await NextFrame{};
-        if (!bgTranstation)
-            co_return;
-        if (bgTranstation->color.a <= 0) {
-            bgTranstation->SetEnabled(false);
-            co_return;
-        }
-        elapsed += Time::deltaTime();
-        bgTranstation->color.a = std::clamp(1.0f - elapsed / time, 0.0f, 1.0f);
-    }
-}
+Coroutine GameManager::TranstationStartScene(float time) { return FadeFromBlack(bgTranstation, time); }
 
 std::string GameManager::GetConnectingDots() const {
     const int n = static_cast<int>(std::fmod(Time::timeSinceLevelLoad() * 3.0f, 4.0f));

@@ -18,11 +18,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/net/NetworkClient.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/EventSystem.h"
-#include "platform/ui/ObjectPath.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/Text.h"
-#include "support/HeadlessGame.h"
+#include "menu/MenuScene.h"
 
 namespace bf::test {
 
@@ -92,7 +88,8 @@ public:
     }
 };
 
-struct MatchScene : HeadlessGame {
+// At, TextOf, Active and Tap work as on the menu.
+struct MatchScene : MenuScene {
     MatchScene() {
         engine->RegisterTemplate("StandInIdentity", [](GameObject& root) {
             root.AddComponent<NetworkView>();
@@ -108,31 +105,6 @@ struct MatchScene : HeadlessGame {
     }
     G& match() { return *G::Instance; }
 
-    GameObject* At(const std::string& path) {
-        ObjectPath::Result found = ObjectPath::Find(*engine, path);
-        EXPECT_TRUE(found) << found.error;
-        return found.object;
-    }
-    std::string TextOf(const std::string& path) {
-        GameObject* go = At(path);
-        Text* text = go ? go->GetComponentInChildren<Text>(true) : nullptr;
-        return text ? text->text : "<no text>";
-    }
-    bool Active(const std::string& path) {
-        GameObject* go = At(path);
-        return go && go->activeInHierarchy();
-    }
-    // A finger down and up at the widget's centre, then the frame that delivers it.
-    void Tap(const std::string& path) {
-        GameObject* go = At(path);
-        if (!go)
-            return;
-        Vector2 centre = go->GetComponent<RectTransform>()->worldRect().center();
-        auto& events = *engine->Get<EventSystem>();
-        events.PointerDown(5000, centre);
-        events.PointerUp(5000, centre);
-        engine->StepFrames(1);
-    }
     bool Interactable(const std::string& path) {
         GameObject* go = At(path);
         Button* button = go ? go->GetComponent<Button>() : nullptr;
