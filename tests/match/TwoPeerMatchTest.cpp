@@ -1,12 +1,14 @@
-// A deathmatch between two real game engines in one room of a real server, stepped in
-// lockstep: the master's clock, the team score and the kill feed as both peers see them.
+// Two real game engines in one room of a real server, stepped in lockstep: the
+// deathmatch master's clock, the team score and the kill feed as both peers see them,
+// and the master role handed on by a battle royale master that died.
 #include <chrono>
 #include <thread>
 
 #include <gtest/gtest.h>
 
+#include "MatchScene.h"
+
 #include "app/GameSetup.h"
-#include "match/GameManager.h"
 #include "match/NotificationKill.h"
 #include "network/Matchmaking.h"
 #include "platform/core/Engine.h"
@@ -18,12 +20,11 @@
 namespace bf::test {
 namespace {
 
-using G = GameManager;
-
 class TwoPeers : public ::testing::Test {
 protected:
     std::unique_ptr<RoomServer> server;
     std::vector<std::unique_ptr<Engine>> engines;
+    const char* scene = "Deathmatch";
 
     void SetUp() override {
         ServerConfig config;
@@ -35,16 +36,14 @@ protected:
         Join("a");
         Join("b");
         for (auto& e : engines) {
-            e->LoadScene("Deathmatch");
+            e->LoadScene(scene);
             e->Frame(1.0f / 120);
         }
         StepFor(2);
+        ASSERT_TRUE(Client(0).isMasterClient());
         // As the room status display does once the room is joined.
         Match(0).statusGame = Match(1).statusGame = G::StatusGame::SearchingForPlayer;
         StepFor(3);
-        ASSERT_EQ(Match(0).statusGame, G::StatusGame::Playing);
-        ASSERT_EQ(Match(1).statusGame, G::StatusGame::Playing);
-        ASSERT_TRUE(Client(0).isMasterClient());
     }
     void TearDown() override {
         engines.clear();
@@ -103,6 +102,8 @@ protected:
 };
 
 TEST_F(TwoPeers, TheMastersClockReachesTheOtherPeerOnceAWholeSecond) {
+    ASSERT_EQ(Match(0).statusGame, G::StatusGame::Playing);
+    ASSERT_EQ(Match(1).statusGame, G::StatusGame::Playing);
     std::vector<float> received;
     G& b = Match(1);
     auto* view = b.GetComponent<NetworkView>();
@@ -136,7 +137,7 @@ TEST_F(TwoPeers, TeamScoresAndTheKillFeedAreTheSameOnBothPeers) {
     EXPECT_EQ(a.team2Kill, 1);
     EXPECT_EQ(b.team2Kill, 1);
     StepFor(2);
-    for (size_t peer : {0u, 1u}) {
+    for (size_t peer : {size_t{0}, size_t{1}}) {
         EXPECT_EQ(TextOf(peer, "Canvas/Team1KillText"), "01");
         EXPECT_EQ(TextOf(peer, "Canvas/Team2KillText"), "01");
         ObjectPath::Result entry = ObjectPath::Find(*engines[peer], "Canvas/ListNotificationKill/#0");
@@ -154,6 +155,25 @@ TEST_F(TwoPeers, TeamScoresAndTheKillFeedAreTheSameOnBothPeers) {
     a.CallMasterClientSyncTeamKill_RPC();
     ASSERT_TRUE(StepUntil([&] { return b.team1Kill == 5; }));
     EXPECT_EQ(a.team1Kill, 5);
+}
+
+struct TwoBattleRoyalePeers : TwoPeers {
+    TwoBattleRoyalePeers() { scene = "BattleRoyale"; }
+};
+
+TEST_F(TwoBattleRoyalePeers, AMasterThatDiesHandsTheRoleOnAndPlacesItself) {
+    G& a = Match(0);
+    Engine& onA = *engines[0];
+    auto* own = onA.CreateGameObject("Player")->AddComponent<StandInCharacter>();
+    own->idTeam = 1;
+    own->isDeath = true;
+    onA.CreateGameObject("Other")->AddComponent<StandInCharacter>()->idTeam = 2; // b's character
+    a.mainPlayer = own;
+    a.statusGame = G::StatusGame::End; // as the local player's death does
+    ASSERT_TRUE(StepUntil([&] { return Client(1).isMasterClient(); }));
+    EXPECT_FALSE(Client(0).isMasterClient());
+    EXPECT_EQ(TextOf(0, "Canvas/EndGameBattleRoyale/StatusEndGameText"), "2ND");
+    EXPECT_EQ(Match(1).statusGame, G::StatusGame::SearchingForPlayer) << "the others play on";
 }
 
 } // namespace
