@@ -5,6 +5,7 @@
 #include <spdlog/spdlog.h>
 
 #include "content/Content.h"
+#include "content/Layers.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
@@ -35,6 +36,7 @@ std::unique_ptr<Engine> CreateGame(const GameSettings& settings) {
         engine->AddSubsystem<KeyValueStore>(settings.profilePath);
     engine->AddSubsystem<PhysicsWorld>(*engine);
     engine->AddSubsystem<NavMesh>(*engine); // builds from the physics world's static colliders
+    InstallCollisionPlan(*engine);
     auto& input = engine->AddSubsystem<InputSystem>(*engine);
     engine->AddSubsystem<NetworkClient>(*engine).SetAppSettings(settings.network);
     EmbeddedServer::Install(*engine); // when nothing answers at a loopback address

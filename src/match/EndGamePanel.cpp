@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "match/GameManager.h"
-#include "platform/store/PlayerPrefs.h"
+#include "profile/Prefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
@@ -24,8 +24,8 @@ void EndGamePanel::Start() {
         money += 160 - 10 * position;
     Show(moneyText, "MONEY: +" + std::to_string(money) + "$");
     Show(extraMoneyText, "+" + std::to_string(3 * money) + "$");
-    PlayerPrefs::SetInt("MoneyResult", money);
-    PlayerPrefs::SetInt("Money", PlayerPrefs::GetInt("Money") + PlayerPrefs::GetInt("MoneyResult"));
+    Prefs::Set(key::MoneyResult, money);
+    Prefs::Set(key::Money, Prefs::Get(key::Money) + Prefs::Get(key::MoneyResult));
 
     const bool online = match && match->statusNetwork == G::StatusNetwork::Online;
     switch (statusEndGame) {
@@ -33,7 +33,7 @@ void EndGamePanel::Start() {
         if (online)
             ShowElo(15);
         else if (match && match->typeOffline != G::TypeOffline::Survival)
-            PlayerPrefs::SetInt("Level", PlayerPrefs::GetInt("Level") + 1);
+            Prefs::Set(key::Level, Prefs::Get(key::Level) + 1);
         Show(statusEndGameText, "WIN!");
         break;
     case StatusEndGame::Draw:
@@ -63,8 +63,8 @@ void EndGamePanel::Start() {
 }
 
 void EndGamePanel::ShowElo(int change) {
-    const int elo = PlayerPrefs::GetInt("Elo") + change;
-    PlayerPrefs::SetInt("Elo", elo);
+    const int elo = Prefs::Get(key::Elo) + change;
+    Prefs::Set(key::Elo, elo);
     Show(eloText, "ELO: " + std::to_string(elo) + (change >= 0 ? " [+" : " [") + std::to_string(change) + "]");
 }
 
@@ -88,7 +88,7 @@ void EndGamePanel::WatchAdsX3Money() {
     SetTripleMoneyButtonInteractable(false);
     Show(moneyText, "MONEY: +" + std::to_string(3 * money) + "$");
     // The match money was paid once when the panel showed.
-    PlayerPrefs::SetInt("Money", PlayerPrefs::GetInt("Money") + 2 * PlayerPrefs::GetInt("MoneyResult"));
+    Prefs::Set(key::Money, Prefs::Get(key::Money) + 2 * Prefs::Get(key::MoneyResult));
 }
 
 void EndGamePanel::OnRewardedAdFailed() {

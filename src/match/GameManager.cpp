@@ -26,7 +26,7 @@
 #include "platform/input/Input.h"
 #include "platform/net/NetworkClient.h"
 #include "platform/render/Light.h"
-#include "platform/store/PlayerPrefs.h"
+#include "profile/Prefs.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -148,7 +148,7 @@ void GameManager::OnApplicationQuit() {
     if (statusNetwork != StatusNetwork::Online)
         return;
     if (statusGame == StatusGame::Start || statusGame == StatusGame::Playing)
-        PlayerPrefs::SetInt("Elo", PlayerPrefs::GetInt("Elo") - 15);
+        Prefs::Set(key::Elo, Prefs::Get(key::Elo) - 15);
     if (NetworkClient* c = client())
         c->Disconnect();
 }
@@ -502,7 +502,7 @@ int GameManager::SpawnPositionOrAny() const {
 }
 
 int GameManager::SizeRoom() {
-    const int size = PlayerPrefs::GetInt("SizeRoom");
+    const int size = Prefs::Get(key::SizeRoom);
     return size >= 2 && size <= 10 ? size : 10;
 }
 
@@ -510,7 +510,7 @@ int GameManager::SizeRoom() {
 
 void GameManager::HandleEndOfMatch() {
     onceTimeEndGame = false;
-    PlayerPrefs::SetInt("CountRateGame", PlayerPrefs::GetInt("CountRateGame") + 1);
+    Prefs::Set(key::CountRateGame, Prefs::Get(key::CountRateGame) + 1);
     if (panelSetting)
         panelSetting->SetActive(false);
     ShowResultPanel();
@@ -520,7 +520,7 @@ void GameManager::HandleEndOfMatch() {
 void GameManager::ShowResultPanel() {
     using S = EndGamePanel::StatusEndGame;
     if (statusNetwork == StatusNetwork::Offline) {
-        if (PlayerPrefs::GetString("OfflineMode") == "Level")
+        if (Prefs::Get(key::OfflineMode) == "Level")
             ShowPanel(endGameLevelMode, static_cast<int>(isOfflineWin ? S::Win : S::Lose), 0);
         else
             ShowPanel(endGameSurvivalMode, static_cast<int>(S::Survival), 0);
@@ -615,7 +615,7 @@ void GameManager::OnClickWatchAdToWatchAdsX3Money() {
         return; // one reward per panel: a tap while an ad is on its way starts no second one
     if (panel)
         panel->SetTripleMoneyButtonInteractable(false);
-    PlayerPrefs::SetInt("VideoAdRewarded", 1);
+    Prefs::Set(key::VideoAdRewarded, 1);
     bool shown = false;
     WithAds([&shown](MatchAds& ads) { shown = ads.ShowRewardedVideo(); });
     if (!shown && panel)

@@ -3,15 +3,15 @@
 #include "menu/MainMenu.h"
 #include "menu/SoundManager.h"
 #include "platform/core/Random.h"
-#include "platform/store/PlayerPrefs.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Utf8.h"
+#include "profile/Prefs.h"
 
 namespace bf {
 
 void CreatorPlayername::Start() {
-    if (PlayerPrefs::GetString("FirstPlayername") == "OK")
+    if (Prefs::Get(key::FirstPlayername))
         gameObject().SetActive(false);
 }
 
@@ -22,23 +22,23 @@ void CreatorPlayername::OnSubmit() {
     const int length = Utf8::Length(name);
     if (length < 3 || length > 12)
         return;
-    PlayerPrefs::SetString("FirstPlayername", "OK");
+    Prefs::Set(key::FirstPlayername, true);
     gameObject().SetActive(false);
     Accept(name);
     SoundManager::Click();
 }
 
 void CreatorPlayername::OnCancel() {
-    if (PlayerPrefs::GetString("FirstPlayername").empty()) {
+    if (!Prefs::Get(key::FirstPlayername)) {
         Accept("PLAYER#" + std::to_string(Random::Range(0, 100000)));
-        PlayerPrefs::SetString("FirstPlayername", "OK");
+        Prefs::Set(key::FirstPlayername, true);
     }
     gameObject().SetActive(false);
     SoundManager::Click();
 }
 
 void CreatorPlayername::Accept(const std::string& name) {
-    PlayerPrefs::SetString("NamePlayer", name);
+    Prefs::Set(key::NamePlayer, name);
     if (MainMenu::Instance && MainMenu::Instance->namePlayerText)
         MainMenu::Instance->namePlayerText->text = name;
 }
