@@ -4,6 +4,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "app/ProfileNotice.h"
 #include "content/Content.h"
 #include "content/Layers.h"
 #include "platform/anim/AnimationSystem.h"
@@ -50,6 +51,7 @@ std::unique_ptr<Engine> CreateGame(const GameSettings& settings) {
     renderer.SetUIDrawList(&ui.drawList());
     input.SetSdlEventHook([&renderer](const SDL_Event& e) { renderer.HandleEvent(e); });
     engine->AddSubsystem<QualitySettings>(*engine);
+    engine->AddSubsystem<ProfileNotice>(*engine);
 
     RegisterContent(*engine);
     return engine;

@@ -3,17 +3,40 @@
 #include "content/LogoScene.h"
 #include "content/MainMenuScene.h"
 #include "content/MatchScene.h"
+#include "content/ShowcaseScene.h"
 #include "match/MatchFields.h"
 #include "platform/core/Engine.h"
 
 namespace bf {
 
+namespace {
+struct SceneEntry {
+    const char* name;
+    void (*build)(Engine& engine, Scene& scene);
+};
+// Build indices follow this order; the game starts in scene 0.
+constexpr SceneEntry kScenes[] = {
+    {"Logo", &BuildLogoScene},
+    {"MainMenu", &BuildMainMenuScene},
+    {"Showcase", &BuildShowcaseScene},
+    {"OfflineGameplay", &BuildOfflineGameplayScene},
+    {"BattleRoyale", &BuildBattleRoyaleScene},
+    {"Deathmatch", &BuildDeathmatchScene},
+};
+} // namespace
+
 void RegisterContent(Engine& engine) {
-    // Build indices follow this order; the game starts in scene 0.
-    engine.RegisterScene("Logo", [&engine](Scene& scene) { BuildLogoScene(engine, scene); });
-    engine.RegisterScene("MainMenu", [&engine](Scene& scene) { BuildMainMenuScene(engine, scene); });
-    RegisterMatchScenes(engine);
+    for (const SceneEntry& entry : kScenes)
+        engine.RegisterScene(entry.name, [&engine, build = entry.build](Scene& scene) { build(engine, scene); });
+    RegisterMatchTemplates(engine);
     RegisterMatchFields();
+}
+
+std::vector<std::string_view> ContentSceneNames() {
+    std::vector<std::string_view> names;
+    for (const SceneEntry& entry : kScenes)
+        names.emplace_back(entry.name);
+    return names;
 }
 
 } // namespace bf

@@ -30,17 +30,11 @@ constexpr Color kFeed{0, 0, 0, 0.45f};
 constexpr Color kTeam1{0.30f, 0.55f, 1.0f, 1};
 constexpr Color kTeam2{1.0f, 0.38f, 0.32f, 1};
 
-// One scene of the table: what its controller is fixed to.
+// What a scene's controller is fixed to.
 struct MatchSceneRow {
-    const char* name;
     G::ModeGame mode;
     G::StatusNetwork network;
     G::StatusGame start; // online scenes wait in Nothing until the room is joined
-};
-constexpr MatchSceneRow kScenes[] = {
-    {"OfflineGameplay", G::ModeGame::Level, G::StatusNetwork::Offline, G::StatusGame::Playing},
-    {"BattleRoyale", G::ModeGame::BattleRoyale, G::StatusNetwork::Online, G::StatusGame::Nothing},
-    {"Deathmatch", G::ModeGame::Deathmatch, G::StatusNetwork::Online, G::StatusGame::Nothing},
 };
 constexpr float kMaxTimeWaitingForPlayer = 20;
 
@@ -259,13 +253,23 @@ void BuildMatchScene(Engine& engine, const MatchSceneRow& row) {
 
 } // namespace
 
-void RegisterMatchScenes(Engine& engine) {
+void BuildOfflineGameplayScene(Engine& engine, Scene&) {
+    BuildMatchScene(engine, {G::ModeGame::Level, G::StatusNetwork::Offline, G::StatusGame::Playing});
+}
+
+void BuildBattleRoyaleScene(Engine& engine, Scene&) {
+    BuildMatchScene(engine, {G::ModeGame::BattleRoyale, G::StatusNetwork::Online, G::StatusGame::Nothing});
+}
+
+void BuildDeathmatchScene(Engine& engine, Scene&) {
+    BuildMatchScene(engine, {G::ModeGame::Deathmatch, G::StatusNetwork::Online, G::StatusGame::Nothing});
+}
+
+void RegisterMatchTemplates(Engine& engine) {
     RegisterBanner(engine, "KillNormalUI", "KILL", Color::White());
     RegisterBanner(engine, "KillHeadshotUI", "HEADSHOT", {1, 0.8f, 0.2f, 1});
     RegisterFeedEntry(engine, "NotificationTeam1UI", kTeam1);
     RegisterFeedEntry(engine, "NotificationTeam2UI", kTeam2);
-    for (const MatchSceneRow& row : kScenes)
-        engine.RegisterScene(row.name, [&engine, &row](Scene&) { BuildMatchScene(engine, row); });
 }
 
 } // namespace bf

@@ -29,10 +29,14 @@
 namespace bf {
 
 class Engine;
+class Scene;
 
 inline constexpr int kGameManagerViewId = 1;
 
-// Registers the three scenes and the templates of their HUD.
-void RegisterMatchScenes(Engine& engine);
+void BuildOfflineGameplayScene(Engine& engine, Scene& scene);
+void BuildBattleRoyaleScene(Engine& engine, Scene& scene);
+void BuildDeathmatchScene(Engine& engine, Scene& scene);
+// The banner and kill-feed templates the three scenes create.
+void RegisterMatchTemplates(Engine& engine);
 
 } // namespace bf

@@ -412,7 +412,7 @@ void GameManager::StepPlaying() {
     handle = static_cast<int>(maxTimeGameplay);
     if (handle != temp4) {
         if (timeGameplayText)
-            timeGameplayText->text = TwoDigits(handle / 60) + ":" + TwoDigits(handle % 60);
+            timeGameplayText->text = ClockText(static_cast<float>(handle));
         temp4 = handle;
     }
     if (master) {
