@@ -693,6 +693,18 @@ void GameManager::CallMasterClientSyncTeamKill() {
         SyncTeamKill_RPC(team1Kill, team2Kill);
 }
 
+int GameManager::KillNotificationType(int victimTeam) const {
+    return modeGame == ModeGame::Deathmatch && victimTeam == 0 ? 1 : 0;
+}
+
+void GameManager::CountTeamKill(int victimTeam) {
+    if (victimTeam == 0)
+        ++team2Kill;
+    else if (victimTeam == 1)
+        ++team1Kill;
+    SyncTeamKill_RPC(team1Kill, team2Kill);
+}
+
 // --- Hit feedback -------------------------------------------------------------------------
 
 void GameManager::PlayBloodScreen() {

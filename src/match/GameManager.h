@@ -197,6 +197,12 @@ public:
     void SyncTeamKill(int value1, int value2);
     void CallMasterClientSyncTeamKill_RPC();
     void CallMasterClientSyncTeamKill();
+    // The entry type of a death in the feed: 0 in a battle royale; in a deathmatch the
+    // killer's team's style, so a victim of team 1 (idTeam 0) gives 1 and of team 2 gives 0.
+    int KillNotificationType(int victimTeam) const;
+    // On the peer that owns a deathmatch character that died: the other team scores, and
+    // every peer receives both totals.
+    void CountTeamKill(int victimTeam);
 
     // --- [SECTION] Hit feedback ---------------------------------------------------------
     // Starts (or restarts) the red flash.

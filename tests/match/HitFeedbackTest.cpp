@@ -46,6 +46,20 @@ TEST_F(Feed, EachTypeHasItsStyleAndTheWeaponsIcon) {
     EXPECT_EQ(EntryAt(1).idGun, 21);
 }
 
+TEST(FeedType, TheKillersTeamInADeathmatchElseTheFirstStyle) {
+    struct Case {
+        const char* scene;
+        int victimTeam;
+        int type;
+    };
+    const Case cases[] = {{"Deathmatch", 0, 1}, {"Deathmatch", 1, 0}, {"BattleRoyale", 0, 0},
+                          {"BattleRoyale", 1004, 0}, {"OfflineGameplay", 0, 0}};
+    for (const Case& c : cases) {
+        MatchScene game;
+        EXPECT_EQ(game.Open(c.scene).KillNotificationType(c.victimTeam), c.type) << c.scene << " " << c.victimTeam;
+    }
+}
+
 TEST_F(Feed, NewestLastEachForThreeAndAHalfSeconds) {
     match->ShowKillNotification(0, "first", "a", 0);
     game.engine->StepSeconds(1);

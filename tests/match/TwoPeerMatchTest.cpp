@@ -126,13 +126,11 @@ TEST_F(TwoPeers, TheMastersClockReachesTheOtherPeerOnceAWholeSecond) {
 TEST_F(TwoPeers, TeamScoresAndTheKillFeedAreTheSameOnBothPeers) {
     G& a = Match(0);
     G& b = Match(1);
-    // b's own character of team 1 died: the other team scores.
-    b.team2Kill += 1;
-    b.SyncTeamKill_RPC(b.team1Kill, b.team2Kill);
-    b.ShowKillNotification_RPC(1, "ABCDEFGHIJKLMNOPQRSTUVWXYZ", "b", 4);
+    // b's own character of team 1 died: the other team scores, in its style.
+    b.CountTeamKill(0);
+    b.ShowKillNotification_RPC(b.KillNotificationType(0), "ABCDEFGHIJKLMNOPQRSTUVWXYZ", "b", 4);
     ASSERT_TRUE(StepUntil([&] { return a.team2Kill == 1 && b.team2Kill == 1; }));
-    a.team1Kill += 1; // then a bot of team 2, owned by the master
-    a.SyncTeamKill_RPC(a.team1Kill, a.team2Kill);
+    a.CountTeamKill(1); // then a bot of team 2, owned by the master
     ASSERT_TRUE(StepUntil([&] { return a.team1Kill == 1 && b.team1Kill == 1; }));
     EXPECT_EQ(a.team2Kill, 1);
     EXPECT_EQ(b.team2Kill, 1);
