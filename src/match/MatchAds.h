@@ -14,9 +14,9 @@ public:
     virtual void RequestInterstitial() = 0;
     virtual void RequestRewardedVideo() = 0;
     virtual void ShowInterstitial() = 0;
-    // Shows a rewarded video; false when none can be shown now. When a shown one ends
-    // without a reward the controller tells the panel through
-    // EndGamePanel::OnRewardedAdFailed.
+    // Shows a rewarded video; false when none can be shown now. A shown one that ends
+    // without a reward is for AdManager to report to the panel on screen
+    // (EndGamePanel::Instance->OnRewardedAdFailed()), as a reward goes to WatchAdsX3Money.
     virtual bool ShowRewardedVideo() = 0;
 };
 
