@@ -183,6 +183,7 @@ void GameManager::RefreshLists() {
         }
         if (aliveText)
             aliveText->text = std::to_string(countAlivePlayer);
+        allSeenAlive_ = statusGame == StatusGame::Playing && EveryParticipantSeenAlive();
     } else if (modeGame == ModeGame::Deathmatch) {
         HandleListPlayerTeam1And2();
         ShowRoster(listTeam1UI, listPlayerTeam1.size());
@@ -393,7 +394,10 @@ void GameManager::StepSpawnCharacter() {
 void GameManager::StepPlaying() {
     if (modeGame == ModeGame::BattleRoyale) {
         playingTime_ += Time::deltaTime();
-        if (countAlivePlayer == 1 && BattleRoyaleEndTestApplies())
+        // A peer that has not yet received the others' characters would count itself the
+        // last one standing: the end waits until every participant's character was seen
+        // alive, or for a few seconds for one that left or never spawned.
+        if (countAlivePlayer == 1 && (allSeenAlive_ || playingTime_ > kEndTestGrace))
             statusGame = StatusGame::End;
         return;
     }
@@ -435,11 +439,7 @@ void GameManager::StepPlaying() {
         statusGame = StatusGame::End;
 }
 
-bool GameManager::BattleRoyaleEndTestApplies() {
-    // A peer that has not yet received the others' characters would count itself the
-    // last one standing: wait until every participant's character was seen alive.
-    if (playingTime_ > kEndTestGrace)
-        return true;
+bool GameManager::EveryParticipantSeenAlive() const {
     for (MatchIdentity* record : engine().FindObjectsOfType<MatchIdentity>())
         if (std::find(seenAliveTeams_.begin(), seenAliveTeams_.end(), record->idPlayer) == seenAliveTeams_.end())
             return false;
@@ -754,9 +754,17 @@ bool GameManager::isMasterClient() const {
     return c && c->isMasterClient();
 }
 
-MatchRoomSetup* GameManager::roomSetup() const { return engine().FindObjectOfType<MatchRoomSetup>(); }
+MatchRoomSetup* GameManager::roomSetup() const {
+    if (!roomSetup_)
+        roomSetup_ = engine().FindObjectOfType<MatchRoomSetup>();
+    return roomSetup_;
+}
 
-MatchSpawnMap* GameManager::spawnMap() const { return engine().FindObjectOfType<MatchSpawnMap>(); }
+MatchSpawnMap* GameManager::spawnMap() const {
+    if (!spawnMap_)
+        spawnMap_ = engine().FindObjectOfType<MatchSpawnMap>();
+    return spawnMap_;
+}
 
 // --- Fields for tools ---------------------------------------------------------------------
 

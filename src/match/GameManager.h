@@ -230,7 +230,7 @@ private:
     void GiveBotSpawnPosition();
     // A free position, or any position when all are taken; -1 when the map has none.
     int SpawnPositionOrAny() const;
-    bool BattleRoyaleEndTestApplies();
+    bool EveryParticipantSeenAlive() const;
     void HandleEndOfMatch();
     void ShowResultPanel();
     void ShowPanel(GameObject* panel, int status, int position);
@@ -244,9 +244,12 @@ private:
     MatchSpawnMap* spawnMap() const;
 
     Ref<NetworkView> view_;
+    mutable Ref<MatchRoomSetup> roomSetup_; // found once it is there
+    mutable Ref<MatchSpawnMap> spawnMap_;
     float autoSelectDelay_ = 0, autoSelectTime_ = 0; // the automatic spawn choice's own timer
     float playingTime_ = 0;          // seconds in Playing, for the battle royale end test
     std::vector<int> seenAliveTeams_; // battle royale: participants seen alive since Playing
+    bool allSeenAlive_ = false;       // as of the last list refresh
 };
 
 } // namespace bf
