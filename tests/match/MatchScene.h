@@ -89,13 +89,16 @@ public:
 };
 
 // At, TextOf, Active and Tap work as on the menu.
+// The networked template StandInRoomSetup names for identity records.
+inline void RegisterStandInIdentity(Engine& engine) {
+    engine.RegisterTemplate("StandInIdentity", [](GameObject& root) {
+        root.AddComponent<NetworkView>();
+        root.AddComponent<StandInIdentity>();
+    });
+}
+
 struct MatchScene : MenuScene {
-    MatchScene() {
-        engine->RegisterTemplate("StandInIdentity", [](GameObject& root) {
-            root.AddComponent<NetworkView>();
-            root.AddComponent<StandInIdentity>();
-        });
-    }
+    MatchScene() { RegisterStandInIdentity(*engine); }
 
     // Loads the scene as the menu does and runs its first frame.
     G& Open(const std::string& scene) {

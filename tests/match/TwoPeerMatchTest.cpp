@@ -56,6 +56,7 @@ protected:
         settings.port = server->port();
         settings.hostWhenAbsent = false;
         engines.push_back(CreateGame({.profilePath = "", .seed = 7, .headless = true, .network = settings}));
+        RegisterStandInIdentity(*engines.back());
         NetworkClient& client = Client(engines.size() - 1);
         client.SetNickName(nick);
         client.SetSendRate(120);
@@ -172,6 +173,27 @@ TEST_F(TwoBattleRoyalePeers, AMasterThatDiesHandsTheRoleOnAndPlacesItself) {
     EXPECT_FALSE(Client(0).isMasterClient());
     EXPECT_EQ(TextOf(0, "Canvas/EndGameBattleRoyale/StatusEndGameText"), "2ND");
     EXPECT_EQ(Match(1).statusGame, G::StatusGame::SearchingForPlayer) << "the others play on";
+}
+
+TEST_F(TwoBattleRoyalePeers, OnlyTheMasterAddsBotRecordsAndEachPeerLeavesTheSearchByItsOwnCount) {
+    std::vector<StandInRoomSetup*> setups;
+    for (size_t peer : {size_t{0}, size_t{1}}) {
+        setups.push_back(engines[peer]->CreateGameObject("MatchNetworkManager")->AddComponent<StandInRoomSetup>());
+        setups.back()->countPlayer = 2;
+        Match(peer).maxTimeWaitingForPlayer = 0.5f;
+    }
+    StepFor(240);
+    auto records = [&](size_t peer) { return engines[peer]->FindObjectsOfType<StandInIdentity>(); };
+    ASSERT_GE(records(0).size(), 2u);
+    ASSERT_TRUE(StepUntil([&] { return records(1).size() == records(0).size(); }));
+    for (StandInIdentity* record : records(1))
+        EXPECT_EQ(record->GetComponent<NetworkView>()->ownerActorNr(), Client(0).localActorNumber());
+    EXPECT_FALSE(Client(1).currentRoom()->isOpen()) << "closed by the master for everyone";
+
+    setups[1]->countPlayer = 10;
+    StepFor(3);
+    EXPECT_EQ(Match(1).statusGame, G::StatusGame::SelectSpawnPosition);
+    EXPECT_EQ(Match(0).statusGame, G::StatusGame::SearchingForPlayer);
 }
 
 } // namespace
