@@ -25,6 +25,7 @@ protected:
     std::unique_ptr<RoomServer> server;
     std::vector<std::unique_ptr<Engine>> engines;
     const char* scene = "Deathmatch";
+    int peerCount = 2;
 
     void SetUp() override {
         ServerConfig config;
@@ -33,8 +34,8 @@ protected:
         server = std::make_unique<RoomServer>(config);
         std::string error;
         ASSERT_TRUE(server->Start(&error)) << error;
-        Join("a");
-        Join("b");
+        for (int i = 0; i < peerCount; ++i)
+            Join(std::string(1, static_cast<char>('a' + i)));
         for (auto& e : engines) {
             e->LoadScene(scene);
             e->Frame(1.0f / 120);
@@ -42,7 +43,8 @@ protected:
         StepFor(2);
         ASSERT_TRUE(Client(0).isMasterClient());
         // As the room status display does once the room is joined.
-        Match(0).statusGame = Match(1).statusGame = G::StatusGame::SearchingForPlayer;
+        for (size_t peer = 0; peer < engines.size(); ++peer)
+            Match(peer).statusGame = G::StatusGame::SearchingForPlayer;
         StepFor(3);
     }
     void TearDown() override {
@@ -51,7 +53,7 @@ protected:
     }
 
     // A game engine that joins the room of a deathmatch key, after the ones before it.
-    void Join(const char* nick) {
+    void Join(const std::string& nick) {
         NetworkSettings settings;
         settings.port = server->port();
         settings.hostWhenAbsent = false;
@@ -194,6 +196,41 @@ TEST_F(TwoBattleRoyalePeers, OnlyTheMasterAddsBotRecordsAndEachPeerLeavesTheSear
     StepFor(3);
     EXPECT_EQ(Match(1).statusGame, G::StatusGame::SelectSpawnPosition);
     EXPECT_EQ(Match(0).statusGame, G::StatusGame::SearchingForPlayer);
+}
+
+// More than four people: the master's bots only even out the teams, once a second.
+struct FivePeers : TwoPeers {
+    FivePeers() { peerCount = 5; }
+};
+
+TEST_F(FivePeers, BotsOnlyEvenOutTheTeams) {
+    struct Case {
+        int team1, team2;
+        bool evensOut; // a SpawnBotDeathmatch of type 1 each second
+    };
+    const Case cases[] = {{3, 1, true}, {1, 3, true}, {2, 1, false}, {3, 3, false}, {1, 1, false}};
+    auto* setup = engines[0]->CreateGameObject("MatchNetworkManager")->AddComponent<StandInRoomSetup>();
+    for (const Case& c : cases) {
+        std::vector<GameObject*> characters;
+        for (int i = 0; i < c.team1 + c.team2; ++i) {
+            characters.push_back(engines[0]->CreateGameObject("Character"));
+            characters.back()->AddComponent<StandInCharacter>()->idTeam = i < c.team1 ? 0 : 1;
+        }
+        StepFor(130); // a list refresh sees them
+        setup->deathmatchBots.clear();
+        StepFor(300); // 2.5 s: two or three whole seconds pass
+        if (c.evensOut) {
+            EXPECT_GE(setup->deathmatchBots.size(), 2u) << c.team1 << " v " << c.team2;
+            EXPECT_LE(setup->deathmatchBots.size(), 3u);
+            EXPECT_EQ(std::count(setup->deathmatchBots.begin(), setup->deathmatchBots.end(), 1),
+                      static_cast<long>(setup->deathmatchBots.size()));
+        } else {
+            EXPECT_TRUE(setup->deathmatchBots.empty()) << c.team1 << " v " << c.team2;
+        }
+        for (GameObject* go : characters)
+            engines[0]->Destroy(go);
+    }
+    EXPECT_EQ(Client(0).currentRoom()->playerCount(), 5);
 }
 
 } // namespace
