@@ -1,10 +1,13 @@
 #include "content/Content.h"
 
+#include "content/HouseAds.h"
 #include "content/LogoScene.h"
 #include "content/MainMenuScene.h"
 #include "content/MatchScene.h"
 #include "content/ShowcaseScene.h"
+#include "content/SoundTemplates.h"
 #include "match/MatchFields.h"
+#include "menu/MenuFields.h"
 #include "platform/core/Engine.h"
 
 namespace bf {
@@ -29,6 +32,9 @@ void RegisterContent(Engine& engine) {
     for (const SceneEntry& entry : kScenes)
         engine.RegisterScene(entry.name, [&engine, build = entry.build](Scene& scene) { build(engine, scene); });
     RegisterMatchTemplates(engine);
+    RegisterHouseAds(engine);
+    RegisterSoundTemplates(engine);
+    RegisterMenuFields();
     RegisterMatchFields();
 }
 

@@ -9,7 +9,7 @@ namespace bf {
 class Engine;
 
 // Registers every scene of the game (build index 0 is "Logo") and every template on
-// `engine`, and the fields the tools read.
+// `engine`, the fields the tools read, and the house ads with its advertising service.
 void RegisterContent(Engine& engine);
 // The scenes RegisterContent registers, in build order: for checking a name before any
 // engine exists.

@@ -3,7 +3,10 @@
 #include <functional>
 #include <string>
 
+#include "content/MenuBuilder.h"
+#include "content/SceneSettings.h"
 #include "content/ScreenCanvas.h"
+#include "content/SettingsBody.h"
 #include "match/BloodScreen.h"
 #include "match/EndGamePanel.h"
 #include "match/GameManager.h"
@@ -24,8 +27,9 @@ namespace {
 
 using G = GameManager;
 
+using menukit::MenuBuilder;
+
 constexpr Color kPanel{0.08f, 0.10f, 0.16f, 0.92f};
-constexpr Color kPlate{0.18f, 0.23f, 0.34f, 1};
 constexpr Color kFeed{0, 0, 0, 0.45f};
 constexpr Color kTeam1{0.30f, 0.55f, 1.0f, 1};
 constexpr Color kTeam2{1.0f, 0.38f, 0.32f, 1};
@@ -38,44 +42,29 @@ struct MatchSceneRow {
 };
 constexpr float kMaxTimeWaitingForPlayer = 20;
 
-// A rect at an anchor point of its parent (0..1 each axis), moved by `offset`.
-GameObject* Box(Engine& engine, const std::string& name, GameObject* parent, Vector2 at, Vector2 offset,
-                Vector2 size) {
-    GameObject* go = engine.CreateGameObject(name, &parent->transform());
-    auto* rt = go->AddComponent<RectTransform>();
-    rt->anchorMin = rt->anchorMax = at;
-    rt->anchoredPosition = offset;
-    rt->sizeDelta = size;
-    return go;
-}
-
-// A colour that lets touches through unless `catchesTouches`.
-Image* Fill(GameObject* go, Color color, bool catchesTouches = false) {
-    auto* image = go->AddComponent<Image>();
-    image->color = color;
+// A flat colour that lets touches through unless `catchesTouches`.
+Image* Fill(MenuBuilder& ui, GameObject* go, Color color, bool catchesTouches = false) {
+    Image* image = ui.Paint(go, color, SpriteShape::None);
     image->raycastTarget = catchesTouches;
     return image;
 }
 
-Text* Write(Engine& engine, const std::string& name, GameObject* parent, Vector2 at, Vector2 offset, Vector2 size,
+// A one-line label at an anchor point of its parent; it takes no touches.
+Text* Write(MenuBuilder& ui, const std::string& name, GameObject* parent, Vector2 at, Vector2 offset, Vector2 size,
             const std::string& text, int fontSize) {
-    auto* label = Box(engine, name, parent, at, offset, size)->AddComponent<Text>();
-    label->text = text;
-    label->fontSize = fontSize;
-    label->fontStyle = FontStyle::Bold;
-    label->alignment = TextAnchor::MiddleCenter;
-    label->horizontalOverflow = HorizontalWrapMode::Overflow;
+    Text* label = ui.Label(name, parent, text, fontSize);
+    auto* rt = label->GetComponent<RectTransform>();
+    rt->anchorMin = rt->anchorMax = at;
+    rt->anchoredPosition = offset;
+    rt->sizeDelta = size;
     label->raycastTarget = false;
     return label;
 }
 
-Button* Press(Engine& engine, const std::string& name, GameObject* parent, Vector2 at, Vector2 offset, Vector2 size,
+Button* Press(MenuBuilder& ui, const std::string& name, GameObject* parent, Vector2 at, Vector2 offset, Vector2 size,
               const std::string& caption, const Object* owner, std::function<void()> onClick) {
-    GameObject* go = Box(engine, name, parent, at, offset, size);
-    Fill(go, kPlate, true)->sprite = Sprite::Shape(SpriteShape::RoundedRect);
-    auto* button = go->AddComponent<Button>();
-    button->onClick.AddListener(owner, std::move(onClick));
-    Write(engine, "Label", go, {0.5f, 0.5f}, {0, 0}, size, caption, 24);
+    Button* button = ui.MakeButton(name, parent, at, offset, size, menukit::kPlate, owner, std::move(onClick));
+    ui.Label("Label", &button->gameObject(), caption, 24)->raycastTarget = false;
     return button;
 }
 
@@ -83,35 +72,37 @@ Button* Press(Engine& engine, const std::string& name, GameObject* parent, Vecto
 
 void RegisterBanner(Engine& engine, const char* name, const char* caption, Color color) {
     engine.RegisterTemplate(name, [&engine, caption, color](GameObject& root) {
+        MenuBuilder ui(engine);
         auto* rt = root.AddComponent<RectTransform>();
         rt->anchorMin = rt->anchorMax = {0.5f, 0.72f};
         rt->sizeDelta = {320, 64};
-        Fill(&root, {0, 0, 0, 0.5f});
-        Write(engine, "Caption", &root, {0.5f, 0.5f}, {0, 0}, {320, 64}, caption, 34)->color = color;
+        Fill(ui, &root, {0, 0, 0, 0.5f});
+        Write(ui, "Caption", &root, {0.5f, 0.5f}, {0, 0}, {320, 64}, caption, 34)->color = color;
     });
 }
 
 void RegisterFeedEntry(Engine& engine, const char* name, Color killerColor) {
     engine.RegisterTemplate(name, [&engine, killerColor](GameObject& root) {
+        MenuBuilder ui(engine);
         auto* rt = root.AddComponent<RectTransform>();
         rt->anchorMin = rt->anchorMax = {1, 1};
         rt->pivot = {1, 1};
         rt->sizeDelta = {400, 36};
-        Fill(&root, kFeed);
+        Fill(ui, &root, kFeed);
         auto* entry = root.AddComponent<NotificationKill>();
-        entry->namePlayerKillText = Write(engine, "Killer", &root, {0, 0.5f}, {80, 0}, {150, 36}, "", 20);
+        entry->namePlayerKillText = Write(ui, "Killer", &root, {0, 0.5f}, {80, 0}, {150, 36}, "", 20);
         entry->namePlayerKillText->color = killerColor;
-        entry->iconGun = Fill(Box(engine, "Icon", &root, {0.5f, 0.5f}, {0, 0}, {64, 28}), Color::White());
-        entry->namePlayerToBeKilledText = Write(engine, "Victim", &root, {1, 0.5f}, {-80, 0}, {150, 36}, "", 20);
+        entry->iconGun = Fill(ui, ui.Rect("Icon", &root, {0.5f, 0.5f}, {0, 0}, {64, 28}), Color::White());
+        entry->namePlayerToBeKilledText = Write(ui, "Victim", &root, {1, 0.5f}, {-80, 0}, {150, 36}, "", 20);
     });
 }
 
 // --- HUD ----------------------------------------------------------------------------------
 
-void BuildScores(Engine& engine, GameObject* canvas, G* match) {
-    match->team1KillText = Write(engine, "Team1KillText", canvas, {0.5f, 1}, {-90, -40}, {80, 50}, "00", 36);
+void BuildScores(MenuBuilder& ui, GameObject* canvas, G* match) {
+    match->team1KillText = Write(ui, "Team1KillText", canvas, {0.5f, 1}, {-90, -40}, {80, 50}, "00", 36);
     match->team1KillText->color = kTeam1;
-    match->team2KillText = Write(engine, "Team2KillText", canvas, {0.5f, 1}, {90, -40}, {80, 50}, "00", 36);
+    match->team2KillText = Write(ui, "Team2KillText", canvas, {0.5f, 1}, {90, -40}, {80, 50}, "00", 36);
     match->team2KillText->color = kTeam2;
     struct Roster {
         const char* name;
@@ -121,107 +112,107 @@ void BuildScores(Engine& engine, GameObject* canvas, G* match) {
     };
     const Roster rosters[] = {{"ListTeam1UI", -260, kTeam1, &G::listTeam1UI}, {"ListTeam2UI", 260, kTeam2, &G::listTeam2UI}};
     for (const Roster& r : rosters) {
-        GameObject* roster = Box(engine, r.name, canvas, {0.5f, 1}, {r.x, -40}, {250, 40});
+        GameObject* roster = ui.Rect(r.name, canvas, {0.5f, 1}, {r.x, -40}, {250, 40});
         for (int i = 0; i < 5; ++i) {
-            GameObject* slot = Box(engine, "Slot" + std::to_string(i), roster, {0.5f, 0.5f},
+            GameObject* slot = ui.Rect("Slot" + std::to_string(i), roster, {0.5f, 0.5f},
                                    {-100.0f + 50.0f * static_cast<float>(i), 0}, {40, 40});
-            Fill(slot, kPlate);
-            GameObject* filled = Box(engine, "Filled", slot, {0.5f, 0.5f}, {0, 0}, {32, 32});
-            Fill(filled, r.color);
+            Fill(ui, slot, menukit::kPlate);
+            GameObject* filled = ui.Rect("Filled", slot, {0.5f, 0.5f}, {0, 0}, {32, 32});
+            Fill(ui, filled, r.color);
             filled->SetActive(false);
         }
         match->*r.field = roster;
     }
 }
 
-void BuildSearch(Engine& engine, GameObject* canvas, G* match) {
-    GameObject* group = Box(engine, "GroupUIBattleRoyale", canvas, {0, 1}, {140, -40}, {240, 60});
+void BuildSearch(MenuBuilder& ui, GameObject* canvas, G* match) {
+    GameObject* group = ui.Rect("GroupUIBattleRoyale", canvas, {0, 1}, {140, -40}, {240, 60});
     match->groupUIBattleRoyale = group;
-    match->aliveText = Write(engine, "AliveText", group, {0, 0.5f}, {60, 0}, {110, 50}, "0", 28);
-    match->killedText = Write(engine, "KilledText", group, {1, 0.5f}, {-60, 0}, {110, 50}, "0", 28);
-    GameObject* status = Box(engine, "StatusNetwork", canvas, {0.5f, 0.5f}, {0, 60}, {800, 60});
-    match->statusNetworkText = Write(engine, "StatusNetworkText", status, {0.5f, 0.5f}, {0, 0}, {800, 60}, "", 30);
-    GameObject* searching = Box(engine, "TimeSearchingForPlayer", canvas, {0.5f, 0.5f}, {0, 0}, {200, 50});
+    match->aliveText = Write(ui, "AliveText", group, {0, 0.5f}, {60, 0}, {110, 50}, "0", 28);
+    match->killedText = Write(ui, "KilledText", group, {1, 0.5f}, {-60, 0}, {110, 50}, "0", 28);
+    GameObject* status = ui.Rect("StatusNetwork", canvas, {0.5f, 0.5f}, {0, 60}, {800, 60});
+    match->statusNetworkText = Write(ui, "StatusNetworkText", status, {0.5f, 0.5f}, {0, 0}, {800, 60}, "", 30);
+    GameObject* searching = ui.Rect("TimeSearchingForPlayer", canvas, {0.5f, 0.5f}, {0, 0}, {200, 50});
     match->timeSearchingForPlayer = searching;
-    match->timeSearchingText = Write(engine, "TimeSearchingText", searching, {0.5f, 0.5f}, {0, 0}, {200, 50}, "00:00", 30);
+    match->timeSearchingText = Write(ui, "TimeSearchingText", searching, {0.5f, 0.5f}, {0, 0}, {200, 50}, "00:00", 30);
 }
 
-GameObject* BuildSettingPanel(Engine& engine, GameObject* canvas, G* match) {
-    GameObject* panel = Box(engine, "PanelSetting", canvas, {0.5f, 0.5f}, {0, 0}, {560, 320});
-    Fill(panel, kPanel, true);
+// The settings body of the menu's page, with resume and exit below it.
+GameObject* BuildSettingPanel(MenuBuilder& ui, GameObject* canvas, G* match, ResolutionScaler* scaler) {
+    GameObject* panel = ui.Rect("PanelSetting", canvas, {0.5f, 0.5f}, {0, 0}, {1240, 600});
+    Fill(ui, panel, kPanel, true);
     auto* shell = panel->AddComponent<UIPanel>();
-    Write(engine, "Title", panel, {0.5f, 1}, {0, -40}, {560, 60}, "PAUSED", 32);
-    Press(engine, "CloseButton", panel, {0.5f, 0}, {-130, 70}, {220, 70}, "RESUME", shell, [shell] { shell->ClosePanel(); });
-    Press(engine, "ExitButton", panel, {0.5f, 0}, {130, 70}, {220, 70}, "EXIT", match, [match] { match->ExitGame(); });
+    Write(ui, "Title", panel, {0.5f, 1}, {0, -35}, {1200, 60}, "PAUSED", 32);
+    GameObject* body = ui.Rect("Body", panel, {0.5f, 1}, {0, -230}, {1200, 440});
+    BuildSettingsBody(ui, body, BuildControlEditor(ui, canvas), scaler);
+    Press(ui, "CloseButton", panel, {0.5f, 0}, {-130, 55}, {220, 70}, "RESUME", shell, [shell] { shell->ClosePanel(); });
+    Press(ui, "ExitButton", panel, {0.5f, 0}, {130, 55}, {220, 70}, "EXIT", match, [match] { match->ExitGame(); });
     panel->SetActive(false);
     return panel;
 }
 
 // Inactive until the controller shows it, so that its Awake makes it EndGamePanel::Instance.
-GameObject* BuildResultPanel(Engine& engine, GameObject* canvas, const char* name, bool survival, G* match) {
-    GameObject* panel = Box(engine, name, canvas, {0.5f, 0.5f}, {0, 0}, {640, 460});
-    Fill(panel, kPanel, true);
+GameObject* BuildResultPanel(MenuBuilder& ui, GameObject* canvas, const char* name, bool survival, G* match) {
+    GameObject* panel = ui.Rect(name, canvas, {0.5f, 0.5f}, {0, 0}, {640, 460});
+    Fill(ui, panel, kPanel, true);
     panel->AddComponent<UIPanel>();
     auto* result = panel->AddComponent<EndGamePanel>();
-    result->statusEndGameText = Write(engine, "StatusEndGameText", panel, {0.5f, 1}, {0, -50}, {600, 70}, "", 48);
-    result->moneyText = Write(engine, "MoneyText", panel, {0.5f, 1}, {0, -130}, {600, 50}, "", 30);
-    result->eloText = Write(engine, "EloText", panel, {0.5f, 1}, {0, -180}, {600, 50}, "", 30);
+    result->statusEndGameText = Write(ui, "StatusEndGameText", panel, {0.5f, 1}, {0, -50}, {600, 70}, "", 48);
+    result->moneyText = Write(ui, "MoneyText", panel, {0.5f, 1}, {0, -130}, {600, 50}, "", 30);
+    result->eloText = Write(ui, "EloText", panel, {0.5f, 1}, {0, -180}, {600, 50}, "", 30);
     if (survival) {
-        result->timeText = Write(engine, "TimeText", panel, {0.5f, 1}, {0, -230}, {600, 40}, "", 26);
-        result->zombieText = Write(engine, "ZombieText", panel, {0.5f, 1}, {-120, -280}, {200, 40}, "", 26);
-        result->bossText = Write(engine, "BossText", panel, {0.5f, 1}, {120, -280}, {200, 40}, "", 26);
+        result->timeText = Write(ui, "TimeText", panel, {0.5f, 1}, {0, -230}, {600, 40}, "", 26);
+        result->zombieText = Write(ui, "ZombieText", panel, {0.5f, 1}, {-120, -280}, {200, 40}, "", 26);
+        result->bossText = Write(ui, "BossText", panel, {0.5f, 1}, {120, -280}, {200, 40}, "", 26);
     }
-    Button* triple = Press(engine, "TripleMoneyButton", panel, {0.5f, 0}, {-150, 70}, {260, 80}, "", match,
-                           [match] { match->OnClickWatchAdToWatchAdsX3Money(); });
-    result->extraMoneyText = Write(engine, "ExtraMoneyText", &triple->gameObject(), {0.5f, 0.5f}, {0, 0}, {260, 80}, "", 28);
-    Press(engine, "ExitButton", panel, {0.5f, 0}, {150, 70}, {260, 80}, "EXIT", match, [match] { match->ExitGame(); });
+    Button* triple = ui.MakeButton("TripleMoneyButton", panel, {0.5f, 0}, {-150, 70}, {260, 80}, menukit::kAccent,
+                                   match, [match] { match->OnClickWatchAdToWatchAdsX3Money(); });
+    result->extraMoneyText = Write(ui, "ExtraMoneyText", &triple->gameObject(), {0.5f, 0.5f}, {0, 0}, {260, 80}, "", 28);
+    Press(ui, "ExitButton", panel, {0.5f, 0}, {150, 70}, {260, 80}, "EXIT", match, [match] { match->ExitGame(); });
     panel->SetActive(false);
     return panel;
 }
 
-void BuildHud(Engine& engine, G* match) {
-    GameObject* canvas = CreateScreenCanvas(engine);
+void BuildHud(MenuBuilder& ui, G* match, ResolutionScaler* scaler) {
+    GameObject* canvas = CreateScreenCanvas(ui.engine());
     match->canvas = canvas->GetComponent<Canvas>();
     match->canvas->sortingOrder = 2;
-    match->timeGameplayText = Write(engine, "TimeGameplayText", canvas, {0.5f, 1}, {0, -40}, {140, 50}, "00:00", 34);
-    BuildScores(engine, canvas, match);
-    BuildSearch(engine, canvas, match);
+    match->timeGameplayText = Write(ui, "TimeGameplayText", canvas, {0.5f, 1}, {0, -40}, {140, 50}, "00:00", 34);
+    BuildScores(ui, canvas, match);
+    BuildSearch(ui, canvas, match);
 
-    GameObject* feed = Box(engine, "ListNotificationKill", canvas, {1, 1}, {-220, -140}, {400, 300});
+    GameObject* feed = ui.Rect("ListNotificationKill", canvas, {1, 1}, {-220, -140}, {400, 300});
     feed->GetComponent<RectTransform>()->pivot = {0.5f, 1};
     match->listNotificationKill = feed;
 
-    GameObject* blood = engine.CreateGameObject("BloodScreen", &canvas->transform());
-    blood->AddComponent<RectTransform>()->Stretch();
-    Fill(blood, {1, 0, 0, 0}); // no touches: a player under fire still steers and fires
+    GameObject* blood = ui.Fill("BloodScreen", canvas);
+    Fill(ui, blood, {1, 0, 0, 0}); // no touches: a player under fire still steers and fires
     match->bloodScreen = blood->AddComponent<BloodScreen>();
 
-    Press(engine, "SettingButton", canvas, {1, 1}, {-50, -40}, {70, 60}, "II", match, [match] { match->PanelSetting(); });
-    match->panelSetting = BuildSettingPanel(engine, canvas, match);
-    match->endGameDeathmatch = BuildResultPanel(engine, canvas, "EndGameDeathmatch", false, match);
-    match->endGameBattleRoyale = BuildResultPanel(engine, canvas, "EndGameBattleRoyale", false, match);
-    match->endGameLevelMode = BuildResultPanel(engine, canvas, "EndGameLevelMode", false, match);
-    match->endGameSurvivalMode = BuildResultPanel(engine, canvas, "EndGameSurvivalMode", true, match);
+    Press(ui, "SettingButton", canvas, {1, 1}, {-50, -40}, {70, 60}, "II", match, [match] { match->PanelSetting(); });
+    match->panelSetting = BuildSettingPanel(ui, canvas, match, scaler);
+    match->endGameDeathmatch = BuildResultPanel(ui, canvas, "EndGameDeathmatch", false, match);
+    match->endGameBattleRoyale = BuildResultPanel(ui, canvas, "EndGameBattleRoyale", false, match);
+    match->endGameLevelMode = BuildResultPanel(ui, canvas, "EndGameLevelMode", false, match);
+    match->endGameSurvivalMode = BuildResultPanel(ui, canvas, "EndGameSurvivalMode", true, match);
 }
 
-void BuildSpawnMap(Engine& engine, G* match) {
-    GameObject* canvas = CreateScreenCanvas(engine);
+void BuildSpawnMap(MenuBuilder& ui, G* match) {
+    GameObject* canvas = CreateScreenCanvas(ui.engine());
     canvas->SetName("CanvasSpawnPosition");
     match->canvasSpawnPosition = canvas->GetComponent<Canvas>();
-    GameObject* select = engine.CreateGameObject("CanvasSelectSpawnPosition", &canvas->transform());
-    select->AddComponent<RectTransform>()->Stretch();
+    GameObject* select = ui.Fill("CanvasSelectSpawnPosition", canvas);
     match->canvasSelectSpawnPosition = select;
-    match->timeCountdownText = Write(engine, "TimeCountdownText", select, {0.5f, 1}, {0, -60}, {200, 60}, "", 40);
+    match->timeCountdownText = Write(ui, "TimeCountdownText", select, {0.5f, 1}, {0, -60}, {200, 60}, "", 40);
 }
 
 // Above the HUD (2) and the spawn map (10 from the start of a battle royale).
-void BuildTransition(Engine& engine, G* match) {
-    GameObject* canvas = CreateScreenCanvas(engine);
+void BuildTransition(MenuBuilder& ui, G* match) {
+    GameObject* canvas = CreateScreenCanvas(ui.engine());
     canvas->SetName("TransitionCanvas");
     canvas->GetComponent<Canvas>()->sortingOrder = 30;
-    GameObject* fade = engine.CreateGameObject("BgTranstation", &canvas->transform());
-    fade->AddComponent<RectTransform>()->Stretch();
-    match->bgTranstation = Fill(fade, Color::Black());
+    GameObject* fade = ui.Fill("BgTranstation", canvas);
+    match->bgTranstation = Fill(ui, fade, Color::Black());
     match->bgTranstation->SetEnabled(false);
 }
 
@@ -245,10 +236,11 @@ void BuildMatchScene(Engine& engine, const MatchSceneRow& row) {
     light->shadows = true;
     match->mainDirectionalLight = light;
 
-    BuildHud(engine, match);
+    MenuBuilder ui(engine);
+    BuildHud(ui, match, BuildSceneSettings(engine));
     if (row.mode == G::ModeGame::BattleRoyale)
-        BuildSpawnMap(engine, match);
-    BuildTransition(engine, match);
+        BuildSpawnMap(ui, match);
+    BuildTransition(ui, match);
 }
 
 } // namespace

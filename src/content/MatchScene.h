@@ -15,7 +15,7 @@
 //     ListNotificationKill             the kill feed
 //     BloodScreen                      the red hit flash (takes no touches)
 //     SettingButton                    opens PanelSetting
-//     PanelSetting                     CloseButton, ExitButton
+//     PanelSetting                     Body (the menu's settings widgets), CloseButton, ExitButton
 //     EndGameDeathmatch, EndGameBattleRoyale, EndGameLevelMode, EndGameSurvivalMode
 //                                      result panels, built inactive: StatusEndGameText,
 //                                      MoneyText, EloText, TripleMoneyButton/ExtraMoneyText,
@@ -24,6 +24,7 @@
 //   CanvasSpawnPosition/CanvasSelectSpawnPosition/TimeCountdownText   battle royale
 //   TransitionCanvas/BgTranstation     the fade, sorting order 30
 //   Directional Light                  the scene light
+//   SceneSettings                      post-processing and render scale (as in the menu)
 // Templates: "KillNormalUI", "KillHeadshotUI" (banners), "NotificationTeam1UI",
 // "NotificationTeam2UI" (kill-feed entries).
 namespace bf {
