@@ -55,9 +55,6 @@ public:
     int32_t master() const { return master_; }
     bool isFull() const { return members_.size() >= options_.maxPlayers; }
     int32_t joinedTotal() const { return nextActor_ - 1; }
-    // Matchmaking: open, visible, not full, of the expected size (0: any) and holding
-    // every expected property, listed in the lobby, with an equal value.
-    bool Matches(const NetProperties& expected, uint8_t expectedMaxPlayers) const;
     // Gives the session the next actor number; the first member becomes master.
     int32_t Add(ServerSession& session);
     // Drops the member with its owned objects, its view ids and its buffered calls.

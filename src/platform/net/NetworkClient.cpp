@@ -599,6 +599,8 @@ void NetworkClient::OnNetEvent(const NetEvent& e) {
     case NetEvent::Type::Connect:
         transportUp_ = true;
         Queue(Hello{WireLimits::kProtocolVersion, gameVersion_, nickName_});
+        if (seatTicket_ != 0)
+            Queue(ClaimSeat{std::exchange(seatTicket_, 0)});
         FlushOutgoing();
         break;
     case NetEvent::Type::Disconnect: {
@@ -706,6 +708,21 @@ void NetworkClient::WriteStreams() {
 
 // ---------------------------------------------------------------------------------------
 // Server messages
+
+void NetworkClient::Handle(const MoveToWorker& m) {
+    if (state_ != ClientState::Joining)
+        return;
+    std::string error;
+    NetHost::DropNow(peer_, static_cast<uint32_t>(DisconnectCause::DisconnectByClientLogic));
+    peer_ = host_->Connect(settings_.host, m.port, WireLimits::kProtocolVersion, &error);
+    if (!peer_) {
+        spdlog::error("cannot reach the room server's worker on port {}: {}", m.port, error);
+        EndConnection(DisconnectCause::ExceptionOnConnect);
+        return;
+    }
+    spdlog::debug("the room is on the server's worker at port {}; moving there", m.port);
+    seatTicket_ = m.ticket;
+}
 
 void NetworkClient::Handle(const Welcome& m) {
     if (state_ != ClientState::ConnectingToMasterServer)

@@ -183,6 +183,9 @@ private:
     void Handle(const wire::RpcCall& m);
     void Handle(const wire::StreamRelay& m);
     void Handle(const wire::ViewIds& m);
+    // The room is on another worker of the server: reconnects to its port and claims the
+    // seat kept there.
+    void Handle(const wire::MoveToWorker& m);
 
     template <class M>
     bool Queue(const M& message, wire::Channel channel = wire::Channel::Reliable);
@@ -225,6 +228,7 @@ private:
     bool fallbackTried_ = false;
     std::chrono::steady_clock::time_point connectStarted_;
     bool transportUp_ = false;
+    uint32_t seatTicket_ = 0; // claimed once connected to the worker moved to
     bool creatingRoom_ = false;
     bool wasInLobby_ = false;
 
