@@ -109,6 +109,7 @@ bool RunOnce(const Options& o, bool echo, Result& r) {
         config.maxClients = std::min(4000, o.clients + 16);
         config.maxRooms = plan.rooms + 16;
         config.maxClientsPerAddress = config.maxClients; // every client is on 127.0.0.1
+        config.maxUngreeted = config.maxClients;         // and they all arrive at once
         room = std::make_unique<ServerWorkers>(config, o.workers);
         std::string error;
         if (!room->Start(&error)) {
@@ -179,6 +180,9 @@ bool RunOnce(const Options& o, bool echo, Result& r) {
     }
     double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     PollThread::Mark mark1 = mark();
+    std::vector<ServerWorkers::Load> loads;
+    for (int w = 0; room && w < room->count(); ++w)
+        loads.push_back(room->load(w));
     r.serverDrops = SocketDrops(serverPorts) - serverDrops0;
     r.clientDrops = SocketDrops(clientPorts) - clientDrops0;
     r.machineDrops = MachineRcvbufErrors() - machine0;
@@ -218,14 +222,15 @@ bool RunOnce(const Options& o, bool echo, Result& r) {
     r.downPerClient = static_cast<double>(recv1 - recv0) / perClient;
     r.upPerClient = static_cast<double>(sent1 - sent0) / perClient;
     Print(r);
-    for (int w = 0; room && w < room->count(); ++w) {
-        ServerWorkers::Load load = room->load(w);
-        std::printf("%-26s worker %d: %zu clients, %zu rooms; rejected %llu, malformed %llu, throttled %llu, "
-                    "over budget %llu\n", "", w, load.clients, load.rooms,
+    for (size_t w = 0; w < loads.size(); ++w) {
+        const ServerWorkers::Load& load = loads[w];
+        std::printf("%-26s worker %zu: %zu clients, %zu rooms; rejected %llu, malformed %llu, throttled %llu, "
+                    "over budget %llu, stale streams %llu\n", "", w, load.clients, load.rooms,
                     static_cast<unsigned long long>(load.metrics.rejected),
                     static_cast<unsigned long long>(load.metrics.malformed),
                     static_cast<unsigned long long>(load.metrics.throttled),
-                    static_cast<unsigned long long>(load.metrics.overBudget));
+                    static_cast<unsigned long long>(load.metrics.overBudget),
+                    static_cast<unsigned long long>(load.metrics.staleStreams));
     }
     return true;
 }

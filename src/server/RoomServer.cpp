@@ -473,7 +473,7 @@ void RoomServer::CreateRoomFor(ServerSession& s, std::string name, RoomOptions o
 
 void RoomServer::CreateReservedRoom(ServerSession& s, const std::string& name, RoomOptions options,
                                     MsgType request) {
-    auto room = std::make_unique<ServerRoom>(name, s.appVersion, std::move(options), nextRoomSerial_++,
+    auto room = std::make_unique<ServerRoom>(name, s.appVersion, std::move(options),
                                              FanoutBudget(config_.roomDeliveriesPerSecond, config_.roomBytesPerSecond));
     if (!JoinedRoomFits(*room, s, s.properties)) {
         lobby_->Closed(name);

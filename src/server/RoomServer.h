@@ -147,7 +147,6 @@ private:
     int ungreeted_ = 0;
     double lastSilentCheck_ = 0;
     uint64_t nextSessionId_ = 1;
-    uint64_t nextRoomSerial_ = 1;
     std::mt19937 random_{std::random_device{}()};
     ByteWriter scratch_{2048};
 };

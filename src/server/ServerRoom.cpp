@@ -7,9 +7,9 @@
 namespace bf {
 
 ServerRoom::ServerRoom(std::string name, std::string appVersion, wire::RoomOptions options,
-                       uint64_t serial, FanoutBudget fanout)
+                       FanoutBudget fanout)
     : name_(std::move(name)), appVersion_(std::move(appVersion)), options_(std::move(options)),
-      serial_(serial), fanout_(fanout) {}
+      fanout_(fanout) {}
 
 void ServerRoom::SetFlags(bool isOpen, bool isVisible) {
     options_.isOpen = isOpen;
