@@ -1,6 +1,7 @@
 // The house provider under its test controls: loads, fills and failures per format,
 // the order of callbacks on the main loop, rewards, the countdown in wall time.
 #include "AdsFixture.h"
+#include "platform/ui/DesktopControls.h"
 
 namespace bf::test {
 namespace {
@@ -257,17 +258,27 @@ TEST_F(AdsTest, AnAdOutlivedByItsServiceDoesNothing) {
 
 TEST_F(AdsTest, InputUnderTheOverlayDoesNothing) {
     GameObject* canvas = MakeCanvas("Game");
-    int clicks = 0;
+    int clicks = 0, jumps = 0;
     Button* button = MakeButton("Fire", canvas, {600, 300}, {120, 80}, &clicks);
+    Button* jump = MakeButton("Jump", canvas, {900, 500}, {80, 80}, &jumps);
+    canvas->AddComponent<DesktopControls>()->jump.targets = {&jump->gameObject()}; // Space
     const Vector2 centre{660, 340};
     events.SetSelectedGameObject(&button->gameObject());
     Cursor::Of(engine) = {CursorLockMode::Locked, false};
+    auto pressSpace = [&] {
+        input.KeyDown(KeyCode::Space);
+        engine.StepFrames(2);
+        input.KeyUp(KeyCode::Space);
+        engine.StepFrames(2);
+    };
 
     auto ad = Make<InterstitialAd>("ad", AdFormat::Interstitial);
     Ready(*ad);
     Show(*ad);
     Tap(centre);
+    pressSpace();
     EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(jumps, 0);
     EXPECT_EQ(events.currentSelectedGameObject(), nullptr); // the pad's A presses nothing below
     EXPECT_EQ(Cursor::Of(engine).lockState, CursorLockMode::None); // the mouse can reach the close button
 
@@ -275,7 +286,9 @@ TEST_F(AdsTest, InputUnderTheOverlayDoesNothing) {
     Press("FullScreen/CloseButton");
     EXPECT_EQ(Cursor::Of(engine).lockState, CursorLockMode::Locked);
     Tap(centre);
+    pressSpace();
     EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(jumps, 1);
 }
 
 TEST_F(AdsTest, BannersSitAtTheirPositionInTheirSize) {
