@@ -1,6 +1,7 @@
 #pragma once
-// The menu's look and the helpers that build its widgets, shared by the menu scene and
-// by the settings body and layout editor that the match's settings panel reuses.
+// The game's interface kit: its look and the helpers that build its widgets, shared by the
+// logo, the menu scene, and the settings body and layout editor that the match's settings
+// panel reuses; the HUD, the result panels and the spawn map build with it too.
 #include <functional>
 #include <string>
 
@@ -30,6 +31,7 @@ constexpr Color kText{0.95f, 0.96f, 1.0f, 1};
 constexpr Color kMuted{0.62f, 0.68f, 0.80f, 1};
 constexpr Color kDim{0, 0, 0, 0.65f};
 constexpr Color kGemBlue{0.45f, 0.80f, 1.0f, 1};
+constexpr Color kLogo{1.0f, 0.45f, 0.12f, 1}; // the game's name on the logo
 
 // Every element is a rect centred on an anchor point of its parent (`at`, 0..1 on each
 // axis) and moved by `offset` canvas units, or one that fills its parent.

@@ -336,6 +336,16 @@ TEST_F(AdsTest, AHiddenBannerStaysLoadedAndCountsOneImpressionPerLoad) {
     EXPECT_EQ(clicks, 0);
 }
 
+TEST_F(AdsTest, AFullScreenAdStaysOverABannerThatArrivesLater) {
+    auto video = Make<RewardedAd>("video", AdFormat::Rewarded);
+    Ready(*video);
+    Show(*video);
+    auto banner = MakeBanner("banner");
+    Ready(*banner);
+    ASSERT_TRUE(Up("Banner"));
+    EXPECT_EQ(events.RaycastTop(CentreOf(Overlay("Banner"))), Overlay("FullScreen"));
+}
+
 TEST_F(AdsTest, TheOverlaySurvivesSceneLoadsAndCloseArrivesAfterTheLoad) {
     engine.RegisterScene("First", [&](Scene&) { engine.CreateGameObject("first"); });
     engine.RegisterScene("Second", [&](Scene&) { engine.CreateGameObject("second"); });
@@ -358,6 +368,49 @@ TEST_F(AdsTest, TheOverlaySurvivesSceneLoadsAndCloseArrivesAfterTheLoad) {
     engine.StepFrames(1);
     EXPECT_EQ(sceneAtClose, "First");
     EXPECT_EQ(Take().back(), "ad closed");
+}
+
+// A provider that answers only when the test says, in any order it likes.
+struct ScriptedProvider : AdProvider {
+    std::vector<std::pair<AdId, uint32_t>> loads; // ad and load serial, per request
+    std::vector<AdId> dropped;
+    void Load(const Ad& ad, const AdRequest&) override { loads.emplace_back(ad.id(), ad.loadSerial()); }
+    void Show(const Ad&) override {}
+    void SetBannerVisible(const BannerView&, bool) override {}
+    void Drop(AdId id) override { dropped.push_back(id); }
+};
+
+TEST_F(AdsTest, TheServiceDropsLateAnswersWhateverTheProvider) {
+    auto held = Make<RewardedAd>("held", AdFormat::Rewarded);
+    Ready(*held);
+    Take();
+    auto owned = std::make_unique<ScriptedProvider>();
+    ScriptedProvider& provider = *owned;
+    ads.SetProvider(std::move(owned));
+    EXPECT_EQ(ads.house(), nullptr);
+    EXPECT_EQ(provider.dropped, std::vector<AdId>{}); // the house dropped its own
+    EXPECT_EQ(held->state(), Ad::State::Idle);
+
+    auto ad = Make<InterstitialAd>("ad", AdFormat::Interstitial);
+    ad->Load();
+    ad->Load();
+    ASSERT_EQ(provider.loads.size(), 2u);
+    auto answer = [&](size_t load) {
+        ads.Post({.ad = provider.loads[load].first, .kind = AdEvent::Kind::Loaded, .loadSerial = provider.loads[load].second});
+    };
+    answer(0); // the replaced load
+    engine.StepFrames(1);
+    EXPECT_EQ(Take(), Strings{});
+    answer(1);
+    engine.StepFrames(1);
+    EXPECT_EQ(Take(), Strings{"ad loaded"});
+
+    const AdId gone = ad->id();
+    ad.reset();
+    EXPECT_EQ(provider.dropped, std::vector<AdId>{gone});
+    ads.Post({.ad = gone, .kind = AdEvent::Kind::Closed});
+    engine.StepFrames(1);
+    EXPECT_EQ(Take(), Strings{});
 }
 
 } // namespace
