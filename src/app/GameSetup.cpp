@@ -7,6 +7,7 @@
 #include "app/ProfileNotice.h"
 #include "content/Content.h"
 #include "content/Layers.h"
+#include "platform/ads/AdService.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
@@ -22,6 +23,8 @@
 #include "server/EmbeddedServer.h"
 
 namespace bf {
+
+const char* const GameSettings::kAdsConfigPath = BOXFIRE_ADS_CONFIG;
 
 std::unique_ptr<Engine> CreateGame(const GameSettings& settings) {
     EngineOptions options{settings.seed, settings.headless};
@@ -43,6 +46,8 @@ std::unique_ptr<Engine> CreateGame(const GameSettings& settings) {
     EmbeddedServer::Install(*engine); // when nothing answers at a loopback address
     auto& ui = engine->AddSubsystem<UISystem>(*engine);
     engine->AddSubsystem<EventSystem>(*engine, ui, input);
+    // After the UI and the event system: its house ads draw and take pointers there.
+    engine->AddSubsystem<AdService>(*engine, AdConfig::Load(settings.adsConfigPath));
     engine->AddSubsystem<AnimationSystem>(*engine);
     engine->AddSubsystem<AudioSystem>(*engine);
     // After the UI, whose draw list it draws in the same OnRender pass. Headless it

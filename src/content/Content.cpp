@@ -1,7 +1,13 @@
 #include "content/Content.h"
 
+#include "content/HouseAds.h"
 #include "content/LogoScene.h"
 #include "content/MainMenuScene.h"
+#include "content/MatchScene.h"
+#include "content/ShowcaseScene.h"
+#include "content/SoundTemplates.h"
+#include "match/MatchFields.h"
+#include "menu/MenuFields.h"
 #include "platform/core/Engine.h"
 
 namespace bf {
@@ -15,12 +21,23 @@ struct SceneEntry {
 constexpr SceneEntry kScenes[] = {
     {"Logo", &BuildLogoScene},
     {"MainMenu", &BuildMainMenuScene},
+    // Scenes for review only stay last, so that the game's own keep their indices
+    // (peers put the active scene's index in the game version).
+    {"Showcase", &BuildShowcaseScene},
+    {"OfflineGameplay", &BuildOfflineGameplayScene},
+    {"BattleRoyale", &BuildBattleRoyaleScene},
+    {"Deathmatch", &BuildDeathmatchScene},
 };
 } // namespace
 
 void RegisterContent(Engine& engine) {
     for (const SceneEntry& entry : kScenes)
         engine.RegisterScene(entry.name, [&engine, build = entry.build](Scene& scene) { build(engine, scene); });
+    RegisterMatchTemplates(engine);
+    RegisterHouseAds(engine);
+    RegisterSoundTemplates(engine);
+    RegisterMenuFields();
+    RegisterMatchFields();
 }
 
 std::vector<std::string_view> ContentSceneNames() {

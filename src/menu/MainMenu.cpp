@@ -4,12 +4,14 @@
 #include <iterator>
 #include <string_view>
 
+#include "menu/ScreenFade.h"
 #include "menu/SoundManager.h"
 #include "menu/StoreLinks.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/net/NetworkClient.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "profile/ControlLayout.h"
@@ -103,6 +105,8 @@ void MainMenu::Start() {
     if (!Prefs::Get(key::FirstPlayername) && namePlayerPanel)
         namePlayerPanel->SetActive(true);
     UpdateModeMarkers();
+    CheckUpgradeHP();
+    CheckUpgradeArmor();
     StartCoroutine(TranstationStartScene(1.0f));
 }
 
@@ -138,6 +142,8 @@ void MainMenu::ShowPage(Page page) {
             tab->transform().GetChild(0)->gameObject().SetActive(true);
     if (shown.content)
         shown.content->SetActive(true);
+    if (popupAds)
+        popupAds->SetActive(page == Page::Home);
     SoundManager::Click();
 }
 
@@ -230,7 +236,104 @@ void MainMenu::UpdateHeader() {
 void MainMenu::UpdateMainMenuUI() {
     UpdateHeader();
     UpdateModeMarkers();
+    CheckUpgradeHP();
+    CheckUpgradeArmor();
 }
+
+// --- Character upgrades -----------------------------------------------------------------
+
+MainMenu::Upgrade MainMenu::HealthUpgrade() {
+    return {key::LevelHP, key::ProgressHP, key::HP, 10, levelHPText, currentHPText, buttonUpgradeHPMoney,
+            buttonUpgradeHPGem};
+}
+
+MainMenu::Upgrade MainMenu::ArmorUpgrade() {
+    return {key::LevelArmor, key::ProgressArmor, key::Armor, 15, levelArmorText, currentArmorText,
+            buttonUpgradeArmorMoney, buttonUpgradeArmorGem};
+}
+
+namespace {
+
+// Child `i` of the button's plate (its child 0), or null.
+GameObject* PlateChild(const Ref<Button>& button, int i) {
+    if (!button || button->transform().childCount() == 0)
+        return nullptr;
+    Transform& plate = *button->transform().GetChild(0);
+    return i < plate.childCount() ? &plate.GetChild(i)->gameObject() : nullptr;
+}
+
+void SetPlate(const Ref<Button>& button, bool interactable, Color color) {
+    if (!button)
+        return;
+    button->SetInteractable(interactable);
+    if (button->transform().childCount() > 0)
+        if (auto* image = button->transform().GetChild(0)->gameObject().GetComponent<Image>())
+            image->color = color;
+}
+
+void SetPrice(const Ref<Button>& button, const std::string& price) {
+    if (GameObject* label = PlateChild(button, 1))
+        if (Text* text = label->GetComponentInChildren<Text>(true))
+            text->text = price;
+}
+
+void ShowPlateChild(const Ref<Button>& button, int i, bool shown) {
+    if (GameObject* child = PlateChild(button, i))
+        child->SetActive(shown);
+}
+
+} // namespace
+
+void MainMenu::CheckUpgrade(const Upgrade& u, bool withLabels) {
+    const int next = Prefs::Get(u.level) + 1;
+    const int cost = Prefs::Get(u.progress[next]);
+    const int gemCost = cost / 100;
+    const bool atMax = next > 10;
+    if (withLabels) {
+        if (u.levelText)
+            u.levelText->text = atMax ? "LV.MAX" : "LV." + std::to_string(next);
+        if (u.currentText)
+            u.currentText->text = std::to_string(Prefs::Get(u.current));
+    }
+    SetPlate(u.money, false, unavailableColor);
+    SetPlate(u.gem, false, unavailableColor);
+    SetPrice(u.money, "$" + std::to_string(cost));
+    SetPrice(u.gem, std::to_string(gemCost));
+    if (withLabels && atMax) {
+        ShowPlateChild(u.money, 1, false);
+        ShowPlateChild(u.gem, 1, false);
+        ShowPlateChild(u.money, 2, true);
+        ShowPlateChild(u.gem, 2, false);
+        ShowPlateChild(u.gem, 3, true);
+        return;
+    }
+    if (Prefs::Get(key::Money) >= cost)
+        SetPlate(u.money, true, moneyUpgradeColor);
+    if (Prefs::Get(key::Gem) >= gemCost)
+        SetPlate(u.gem, true, gemUpgradeColor);
+}
+
+void MainMenu::BuyUpgrade(const Upgrade& u, int type) {
+    const int level = Prefs::Get(u.level);
+    int cost = Prefs::Get(u.progress[level + 1]);
+    const key::Int& currency = type == 1 ? key::Gem : key::Money;
+    if (type == 1)
+        cost /= 100;
+    const int balance = Prefs::Get(currency);
+    if (balance >= cost) {
+        Prefs::Set(currency, balance - cost);
+        Prefs::Set(u.level, level + 1);
+        Prefs::Set(u.current, 100 + u.perLevel * (level + 1));
+    }
+    UpdateMainMenuUI();
+    SoundManager::Click();
+}
+
+void MainMenu::CheckUpgradeHP() { CheckUpgrade(HealthUpgrade(), true); }
+void MainMenu::CheckUpgradeArmor() { CheckUpgrade(ArmorUpgrade(), true); }
+void MainMenu::CheckLoadout(int) { CheckUpgrade(HealthUpgrade(), false); }
+void MainMenu::ButtonUpgrageHP(int type) { BuyUpgrade(HealthUpgrade(), type); }
+void MainMenu::ButtonUpgrageArmor(int type) { BuyUpgrade(ArmorUpgrade(), type); }
 
 // --- Panels and links -------------------------------------------------------------------
 
@@ -276,24 +379,7 @@ void MainMenu::ExitGame() {
 
 // --- Fades ------------------------------------------------------------------------------
 
-Coroutine MainMenu::TranstationStartScene(float time) {
-    if (!bgTranstation)
-        co_return;
-    bgTranstation->SetEnabled(true);
-    bgTranstation->color = Color(0, 0, 0, 1);
-    float elapsed = 0;
-    for (;;) {
-        co_await NextFrame{};
-        if (!bgTranstation)
-            co_return;
-        if (bgTranstation->color.a <= 0) {
-            bgTranstation->SetEnabled(false);
-            co_return;
-        }
-        elapsed += Time::deltaTime();
-        bgTranstation->color.a = std::clamp(1.0f - elapsed / time, 0.0f, 1.0f);
-    }
-}
+Coroutine MainMenu::TranstationStartScene(float time) { return FadeFromBlack(bgTranstation, time); }
 
 Coroutine MainMenu::TranstationEndScene(float time, std::string nameScene) {
     if (!bgTranstation)

@@ -11,6 +11,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/SkinnedMeshRenderer.h"
 #include "support/HeadlessGame.h"
 
 namespace bf::test {
@@ -95,6 +96,47 @@ TEST(ModelBuilder, BuildsNodesPartsLocatorsCollidersAndReferences) {
     EXPECT_EQ(other->transform().Find("Hips/Pelvis")->gameObject().GetComponent<MeshRenderer>()->sharedMaterial(),
               figure->transform().Find("Hips/Pelvis")->gameObject().GetComponent<MeshRenderer>()->sharedMaterial());
     EXPECT_EQ(BuildModel(e, Assets(), "no_such_model"), nullptr);
+    EXPECT_EQ(BuildFigure(e, Assets(), "no_such_model"), nullptr);
+}
+
+TEST(FigureBuilder, MakesNamedJointsAndOneSkinnedMeshThatFollowsThem) {
+    HeadlessGame game;
+    Engine& e = *game.engine;
+    const BlockModel& model = *Assets().FindModel("figure");
+    GameObject* figure = BuildFigure(e, Assets(), "figure");
+    ASSERT_NE(figure, nullptr);
+    auto* skin = figure->GetComponent<SkinnedMeshRenderer>();
+    ASSERT_NE(skin, nullptr);
+    // Joint 0 is the root, then the model's joints in order, each the object of that name.
+    std::vector<std::string> names = model.JointNames();
+    ASSERT_EQ(skin->joints.size(), names.size() + 1);
+    EXPECT_EQ(skin->joints[0].Get(), figure);
+    for (size_t i = 0; i < names.size(); ++i)
+        EXPECT_EQ(skin->joints[i + 1]->name(), names[i]);
+    EXPECT_EQ(e.Find("Figure/Hips/Spine/Head")->transform().childCount(), 2); // the skull's hit box, the camera anchor
+    // No renderer per part: the look is the one mesh. Hit boxes stay as objects.
+    EXPECT_TRUE(figure->GetComponentsInChildren<MeshRenderer>().empty());
+    GameObject* skull = e.Find("Figure/Hips/Spine/Head/Skull");
+    ASSERT_NE(skull, nullptr);
+    EXPECT_TRUE(skull->GetComponent<Collider>()->isTrigger());
+    // Every vertex names a joint the renderer has; the head's parts follow the head.
+    int head = static_cast<int>(std::find(names.begin(), names.end(), "Head") - names.begin()) + 1;
+    int onHead = 0;
+    Color skin0 = Assets().SlotColor("figure_default", "skin");
+    for (const SkinnedVertex& v : skin->mesh->vertices) {
+        ASSERT_LT(static_cast<size_t>(v.joint), skin->joints.size());
+        onHead += static_cast<int>(v.joint) == head && v.color == skin0;
+    }
+    EXPECT_GT(onHead, 0);
+    // A look is a mesh: another palette paints the same shape in its colours.
+    auto zombie = BuildFigureMesh(Assets(), model, "enemy_zombie");
+    ASSERT_EQ(zombie->vertices.size(), skin->mesh->vertices.size());
+    Color green = Assets().SlotColor("enemy_zombie", "skin");
+    for (size_t i = 0; i < zombie->vertices.size(); ++i) {
+        if (skin->mesh->vertices[i].color == skin0) {
+            ASSERT_EQ(zombie->vertices[i].color, green);
+        }
+    }
 }
 
 // The sample map's scene as a gameplay scene would load it, additively.
@@ -121,8 +163,8 @@ TEST_F(SampleMap, MergesGeometryByColourWithOneColliderPerBlock) {
     EXPECT_LE(geometry->transform().childCount(), 5 * 5); // five slots, five jitter steps
     EXPECT_LT(geometry->transform().childCount(), visible);
     EXPECT_EQ(e.Find("sample/Blocks")->transform().childCount(), static_cast<int>(map.blocks.size()));
-    GameObject* barrier = e.Find("sample/Blocks")->transform().GetChild(13)->gameObject().GetComponent<BoxCollider>()
-                              ? &e.Find("sample/Blocks")->transform().GetChild(13)->gameObject() : nullptr;
+    GameObject* barrier = e.Find("sample/Blocks")->transform().GetChild(12)->gameObject().GetComponent<BoxCollider>()
+                              ? &e.Find("sample/Blocks")->transform().GetChild(12)->gameObject() : nullptr;
     ASSERT_NE(barrier, nullptr);
     EXPECT_EQ(barrier->layer(), layer::Barrier);
     EXPECT_EQ(e.Find("ListSpawnTeam1")->transform().childCount(), 8);
@@ -147,12 +189,31 @@ TEST_F(SampleMap, ItsNavigationMeshReachesThePlatformByTheStairs) {
     auto* agent = walker->AddComponent<NavMeshAgent>();
     agent->SetSpeed(6);
     e.StepFrames(1);
-    const Vector3 platformTop{8, 2.7f, 10};
+    const Vector3 platformTop{8, 2.5f, 10};
     ASSERT_TRUE(agent->SetDestination(platformTop));
     for (int i = 0; i < 20 * 30 && glm::distance(walker->transform().position(), platformTop) > 0.6f; ++i)
         e.StepFrames(1, 1.0f / 30);
-    EXPECT_NEAR(walker->transform().position().y, 2.7f, 0.3f);
+    EXPECT_NEAR(walker->transform().position().y, 2.5f, 0.3f);
     EXPECT_LT(glm::distance(walker->transform().position(), platformTop), 0.6f);
+}
+
+TEST(Showcase, TheSampleFigureWeaponAndMapAppearInOneSceneWithItsNavigationMesh) {
+    HeadlessGame game;
+    Engine& e = *game.engine;
+    e.LoadScene("Showcase");
+    e.StepFrames(2);
+    GameObject* figure = e.Find("Figure");
+    ASSERT_NE(figure, nullptr);
+    EXPECT_NE(figure->GetComponent<SkinnedMeshRenderer>(), nullptr);
+    GameObject* muzzle = e.Find("Figure/Hips/Spine/ArmR/RightHand/Rifle/Muzzle");
+    ASSERT_NE(muzzle, nullptr);
+    // Held forward: the muzzle is ahead of the figure, about shoulder height.
+    Vector3 local = figure->transform().InverseTransformPoint(muzzle->transform().position());
+    EXPECT_GT(local.z, 0.5f);
+    EXPECT_NEAR(local.y, 1.4f, 0.3f);
+    EXPECT_NE(e.Find("sample/Geometry"), nullptr);
+    EXPECT_NE(e.Find("sample/Sun"), nullptr);
+    EXPECT_TRUE(e.Get<NavMesh>()->hasMesh());
 }
 
 TEST(MapDecor, EveryPeerBuildsTheSameColoursWithoutTouchingTheRandomStream) {

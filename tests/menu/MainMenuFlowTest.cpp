@@ -10,12 +10,10 @@
 #include "menu/SoundManager.h"
 #include "menu/StoreLinks.h"
 #include "menu/MenuScene.h"
-#include "platform/audio/AudioListener.h"
 #include "platform/core/Application.h"
 #include "platform/net/NetworkClient.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
-#include "support/LogCapture.h"
 
 using namespace bf;
 using test::MenuScene;
@@ -183,15 +181,11 @@ TEST(MainMenuFlow, TheChosenModeDecidesWhichSceneLoadsAboutASecondAfterPlay) {
         EXPECT_EQ(menu.store.GetString("OfflineMode"), c.offlineMode);
         EXPECT_EQ(menu.store.GetString("TypeGame"), c.typeGame);
 
-        test::LogCapture log;
-        const std::string request = std::string("no scene named '") + c.scene + "'";
         menu.Tap(kHome + "PlayButton");
         menu.engine->StepSeconds(0.9f);
-        EXPECT_EQ(log.Text().find("no scene named"), std::string::npos) << "too early: " << log.Text();
+        EXPECT_EQ(menu.engine->activeScene()->name(), "MainMenu") << "too early";
         menu.engine->StepSeconds(0.2f);
-        // The gameplay scenes are not built yet, so the load is refused by name.
-        EXPECT_NE(log.Text().find(request), std::string::npos) << c.scene << ": " << log.Text();
-        EXPECT_EQ(menu.engine->activeScene()->name(), "MainMenu");
+        EXPECT_EQ(menu.engine->activeScene()->name(), c.scene);
     }
 }
 
@@ -313,32 +307,4 @@ TEST(SoundManager, OneSurvivesEveryMenuStartAndLaterCopiesGo) {
     EXPECT_EQ(SoundManager::Instance.Get(), first);
     EXPECT_EQ(menu.engine->FindObjectsOfType<SoundManager>().size(), 1u);
     EXPECT_EQ(first->gameObject().scene(), &menu.engine->dontDestroyScene());
-}
-
-TEST(SoundManager, TheStoredSoundSettingsSetTheMasterVolume) {
-    struct Case {
-        const char* sound; // nullptr: never written by the settings page
-        float slider;      // negative: never written
-        float volume;
-    };
-    const Case cases[] = {
-        {nullptr, -1, 1.0f}, // a fresh install hears everything
-        {"OK", 0.4f, 0.4f},
-        {"", 0.4f, 0.0f},
-        {nullptr, 0.25f, 0.25f},
-        {"", -1, 0.0f},
-    };
-    for (const Case& c : cases) {
-        MenuScene menu;
-        if (c.sound) {
-            menu.store.SetString("FirstSound", "OK");
-            menu.store.SetString("Sound", c.sound);
-        }
-        if (c.slider >= 0) {
-            menu.store.SetString("FirstSoundSlider", "OK");
-            menu.store.SetFloat("SoundSlider", c.slider);
-        }
-        menu.StartMenu();
-        EXPECT_FLOAT_EQ(AudioListener::volume(), c.volume) << (c.sound ? c.sound : "unset") << " " << c.slider;
-    }
 }

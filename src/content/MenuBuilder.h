@@ -1,0 +1,83 @@
+#pragma once
+// The game's interface kit: its look and the helpers that build its widgets, shared by the
+// logo, the menu scene, and the settings body and layout editor that the match's settings
+// panel reuses; the HUD, the result panels and the spawn map build with it too.
+#include <functional>
+#include <string>
+
+#include "platform/core/Math.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/Text.h"
+
+namespace bf {
+
+class Button;
+class Engine;
+class GameObject;
+class Image;
+class Object;
+class Slider;
+
+namespace menukit {
+
+// A dark blue ground, lighter plates, a warm accent for what is selected and for Play.
+constexpr Color kGround{0.07f, 0.09f, 0.15f, 1};
+constexpr Color kBar{0.11f, 0.14f, 0.22f, 1};
+constexpr Color kPlate{0.18f, 0.23f, 0.34f, 1};
+constexpr Color kAccent{1.0f, 0.66f, 0.16f, 1};
+constexpr Color kPlay{0.26f, 0.74f, 0.38f, 1};
+constexpr Color kDanger{0.86f, 0.30f, 0.28f, 1};
+constexpr Color kText{0.95f, 0.96f, 1.0f, 1};
+constexpr Color kMuted{0.62f, 0.68f, 0.80f, 1};
+constexpr Color kDim{0, 0, 0, 0.65f};
+constexpr Color kGemBlue{0.45f, 0.80f, 1.0f, 1};
+constexpr Color kLogo{1.0f, 0.45f, 0.12f, 1}; // the game's name on the logo
+
+// Every element is a rect centred on an anchor point of its parent (`at`, 0..1 on each
+// axis) and moved by `offset` canvas units, or one that fills its parent.
+class MenuBuilder {
+public:
+    explicit MenuBuilder(Engine& engine) : engine_(engine) {}
+
+    GameObject* Rect(const std::string& name, GameObject* parent, Vector2 at, Vector2 offset, Vector2 size);
+    GameObject* Fill(const std::string& name, GameObject* parent);
+    // A fill inset by `margin` on every side.
+    GameObject* Inset(const std::string& name, GameObject* parent, float margin);
+    Image* Paint(GameObject* go, Color color, SpriteShape shape = SpriteShape::RoundedRect);
+    // A bold label filling its parent, on one line.
+    Text* Label(const std::string& name, GameObject* parent, const std::string& text, int size,
+                TextAnchor alignment = TextAnchor::MiddleCenter, Color color = kText);
+    Button* MakeButton(const std::string& name, GameObject* parent, Vector2 at, Vector2 offset, Vector2 size,
+                       Color color, const Object* owner, std::function<void()> onClick);
+    // A button whose child 0 is its selected marker (hidden until marked: an accent fill,
+    // or with `framed` an accent frame round a plate-coloured inlay) and child 1 its caption.
+    Button* Marked(const std::string& name, GameObject* parent, Vector2 at, Vector2 offset, Vector2 size,
+                   const std::string& caption, int captionSize, const Object* owner, std::function<void()> onClick,
+                   bool framed = false);
+    // A horizontal 0..1 slider: a track, an accent fill and a round handle.
+    Slider* MakeSlider(const std::string& name, GameObject* parent, Vector2 at, Vector2 offset, Vector2 size,
+                       const Object* owner, std::function<void()> onChange);
+    // An on/off switch of two faces in the same place, children "Off" and "On"; pressing
+    // a face asks for the other state (`onPress(1)` on the off face, `onPress(0)` on the
+    // on face). Both start hidden; the owner shows one.
+    struct Switch {
+        GameObject* off;
+        GameObject* on;
+    };
+    Switch MakeSwitch(const std::string& name, GameObject* parent, Vector2 at, Vector2 offset, const Object* owner,
+                      std::function<void(int)> onPress);
+    // A full-screen dimmer with a centred box: the frame of a modal panel.
+    struct Modal {
+        GameObject* panel;
+        GameObject* box;
+    };
+    Modal MakeModal(const std::string& name, GameObject* parent, Vector2 boxSize, const std::string& title);
+
+    Engine& engine() { return engine_; }
+
+private:
+    Engine& engine_;
+};
+
+} // namespace menukit
+} // namespace bf
