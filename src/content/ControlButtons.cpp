@@ -1,6 +1,6 @@
 #include "content/ControlButtons.h"
 
-#include "content/MenuBuilder.h"
+#include "content/ui/MenuBuilder.h"
 #include "menu/GetPositionButton.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Image.h"
