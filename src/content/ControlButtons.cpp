@@ -1,6 +1,6 @@
 #include "content/ControlButtons.h"
 
-#include "content/ui/MenuBuilder.h"
+#include "content/MenuBuilder.h"
 #include "menu/GetPositionButton.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Image.h"

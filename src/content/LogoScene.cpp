@@ -1,7 +1,7 @@
 #include "content/LogoScene.h"
 
 #include "content/ScreenCanvas.h"
-#include "content/ui/MenuBuilder.h"
+#include "content/MenuBuilder.h"
 #include "menu/BackgroundLogo.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "content/ui/MenuBuilder.h"
+#include "content/MenuBuilder.h"
 #include "content/MenuUpgradePanels.h"
 #include "content/SceneSettings.h"
 #include "content/ScreenCanvas.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "content/ui/MenuBuilder.h"
+#include "content/MenuBuilder.h"
 #include "menu/MainMenu.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"

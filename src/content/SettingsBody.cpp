@@ -4,7 +4,7 @@
 #include <string>
 
 #include "content/ControlButtons.h"
-#include "content/ui/MenuBuilder.h"
+#include "content/MenuBuilder.h"
 #include "menu/GetPositionButton.h"
 #include "menu/Setting.h"
 #include "menu/SoundManager.h"

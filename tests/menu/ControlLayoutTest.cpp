@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/ControlButtons.h"
-#include "content/ui/MenuBuilder.h"
+#include "content/MenuBuilder.h"
 #include "driver/Driver.h"
 #include "menu/GetPositionButton.h"
 #include "menu/MenuScene.h"

@@ -8,7 +8,7 @@
 #include <stb_image.h>
 
 #include "app/GameSetup.h"
-#include "content/ui/MenuBuilder.h"
+#include "content/MenuBuilder.h"
 #include "platform/render/GLFixture.h"
 #include "platform/render/Renderer.h"
 #include "platform/store/KeyValueStore.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The game's interface colours, shared by the logo, the menu, its settings and layout
-// editor, the HUD, the result panels and the spawn map (content/ui/MenuBuilder.h builds
+// editor, the HUD, the result panels and the spawn map (content/MenuBuilder.h builds
 // with them).
 #include "platform/core/Math.h"
 

@@ -1,4 +1,4 @@
-#include "content/ui/MenuBuilder.h"
+#include "content/MenuBuilder.h"
 
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "content/ui/MenuTheme.h"
+#include "content/MenuTheme.h"
 #include "platform/core/Math.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
