@@ -125,11 +125,15 @@ void BuildScores(MenuBuilder& ui, GameObject* canvas, G* match) {
     }
 }
 
-void BuildSearch(MenuBuilder& ui, GameObject* canvas, G* match) {
+void BuildBattleRoyaleGroup(MenuBuilder& ui, GameObject* canvas, G* match) {
     GameObject* group = ui.Rect("GroupUIBattleRoyale", canvas, {0, 1}, {140, -40}, {240, 60});
     match->groupUIBattleRoyale = group;
     match->aliveText = Write(ui, "AliveText", group, {0, 0.5f}, {60, 0}, {110, 50}, "0", 28);
     match->killedText = Write(ui, "KilledText", group, {1, 0.5f}, {-60, 0}, {110, 50}, "0", 28);
+}
+
+// The search line and clock; offline the controller hides them.
+void BuildSearch(MenuBuilder& ui, GameObject* canvas, G* match) {
     GameObject* status = ui.Rect("StatusNetwork", canvas, {0.5f, 0.5f}, {0, 60}, {800, 60});
     match->statusNetworkText = Write(ui, "StatusNetworkText", status, {0.5f, 0.5f}, {0, 0}, {800, 60}, "", 30);
     GameObject* searching = ui.Rect("TimeSearchingForPlayer", canvas, {0.5f, 0.5f}, {0, 0}, {200, 50});
@@ -178,7 +182,10 @@ void BuildHud(MenuBuilder& ui, G* match, ResolutionScaler* scaler) {
     match->canvas = canvas->GetComponent<Canvas>();
     match->canvas->sortingOrder = 2;
     match->timeGameplayText = Write(ui, "TimeGameplayText", canvas, {0.5f, 1}, {0, -40}, {140, 50}, "00:00", 34);
-    BuildScores(ui, canvas, match);
+    if (match->modeGame == G::ModeGame::Deathmatch)
+        BuildScores(ui, canvas, match);
+    if (match->modeGame == G::ModeGame::BattleRoyale)
+        BuildBattleRoyaleGroup(ui, canvas, match);
     BuildSearch(ui, canvas, match);
 
     GameObject* feed = ui.Rect("ListNotificationKill", canvas, {1, 1}, {-220, -140}, {400, 300});
@@ -189,7 +196,10 @@ void BuildHud(MenuBuilder& ui, G* match, ResolutionScaler* scaler) {
     Fill(ui, blood, {1, 0, 0, 0}); // no touches: a player under fire still steers and fires
     match->bloodScreen = blood->AddComponent<BloodScreen>();
 
-    Press(ui, "SettingButton", canvas, {1, 1}, {-50, -40}, {70, 60}, "II", match, [match] { match->PanelSetting(); });
+    Button* pause = ui.MakeButton("SettingButton", canvas, {1, 1}, {-50, -40}, {70, 60}, menukit::kPlate, match,
+                                  [match] { match->PanelSetting(); });
+    ui.Paint(ui.Rect("Icon", &pause->gameObject(), {0.5f, 0.5f}, {0, 0}, {30, 30}), menukit::kText, SpriteShape::Pause)
+        ->raycastTarget = false;
     match->panelSetting = BuildSettingPanel(ui, canvas, match, scaler);
     match->endGameDeathmatch = BuildResultPanel(ui, canvas, "EndGameDeathmatch", false, match);
     match->endGameBattleRoyale = BuildResultPanel(ui, canvas, "EndGameBattleRoyale", false, match);

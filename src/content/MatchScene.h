@@ -7,9 +7,9 @@
 //   GameManager                        the controller (scene view kGameManagerViewId)
 //   Canvas                             the HUD, sorting order 2
 //     TimeGameplayText                 match clock
-//     Team1KillText, Team2KillText     deathmatch scores
-//     ListTeam1UI, ListTeam2UI         deathmatch rosters: Slot0..Slot4, each with child 0 "Filled"
-//     GroupUIBattleRoyale              AliveText, KilledText
+//     Team1KillText, Team2KillText     scores (Deathmatch only)
+//     ListTeam1UI, ListTeam2UI         rosters (Deathmatch only): Slot0..Slot4, each with child 0 "Filled"
+//     GroupUIBattleRoyale              AliveText, KilledText (BattleRoyale only)
 //     StatusNetwork/StatusNetworkText  the search line (hidden offline)
 //     TimeSearchingForPlayer/TimeSearchingText
 //     ListNotificationKill             the kill feed
