@@ -133,6 +133,11 @@ TEST_F(CameraTest, PitchTableClampAndTheMuzzleFollows) {
     }
     EXPECT_GT(upward, 0.3f);
     EXPECT_LT(downward, -0.5f);
+    // The chest's hit box bends with the spine.
+    Transform* torso = player->listBodyCollider->transform().Find("Torso");
+    Transform* spine = player->transform().Find("Figure/Hips_jnt/Spine_jnt");
+    EXPECT_LT(Vec3::Distance(torso->up(), spine->up()), 1e-3f);
+    EXPECT_GT(torso->up().z, 0.5f); // bent forward, looking down
 }
 
 TEST_F(CameraTest, DeathSetsTheDeathViewAtOnce) {

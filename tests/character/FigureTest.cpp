@@ -5,6 +5,7 @@
 #include "character/SkinPlayer.h"
 #include "network/NetworkTemplates.h"
 #include "platform/nav/NavMeshAgent.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 
@@ -89,6 +90,8 @@ TEST_F(FigureTest, EveryWeaponKindReloadsAndShoots) {
         SCOPED_TRACE(r.kind);
         anim->SetInteger("WeaponType_int", r.kind);
         anim->Play("NoWeapon", 5, 0);
+        engine->StepFrames(1);
+        const int sounds = p->secondAudioSource->oneShotCount();
         anim->SetBool("Shoot_b", true);
         engine->StepFrames(1);
         EXPECT_EQ(anim->GetLayerPose(5).state, r.shot);
@@ -96,6 +99,11 @@ TEST_F(FigureTest, EveryWeaponKindReloadsAndShoots) {
         anim->SetBool("Reload_b", true);
         engine->StepFrames(1);
         EXPECT_EQ(anim->GetLayerPose(5).state, r.reload);
+        // Each reload clip plays once, the frame after its state is entered: the sniper's
+        // bolt and the launcher's reload come with the shot too; flame weapons are silent.
+        engine->StepFrames(2);
+        const bool withShot = r.kind == kWeaponTypeSniper || r.kind == kWeaponTypeLauncher;
+        EXPECT_EQ(p->secondAudioSource->oneShotCount() - sounds, (withShot ? 1 : 0) + (r.kind == kWeaponTypeFlame ? 0 : 1));
         anim->SetBool("Reload_b", false);
         engine->StepSeconds(1.5f);
         EXPECT_EQ(anim->GetLayerPose(5).state, "NoWeapon");

@@ -13,6 +13,8 @@
 #include "network/Matchmaking.h"
 #include "platform/net/NetworkClient.h"
 #include "platform/net/NetworkView.h"
+#include "platform/anim/Animator.h"
+#include "platform/physics/Rigidbody.h"
 #include "server/RoomServer.h"
 
 namespace bf::test {
@@ -212,6 +214,54 @@ TEST_F(OnlineCharacter, AnUnknownKillerViewIsIgnored) {
     EXPECT_FALSE(bobOnAlice->playerKill);
     StepFor(5);
     EXPECT_EQ(own[0]->numberKill, 0);
+}
+
+// The master names and dresses a deathmatch bot from the team's skin list; the bot walks
+// the navigation mesh without a physics body; every peer sees the same.
+TEST_F(OnlineCharacter, TheMasterNamesAndDressesADeathmatchBot) {
+    Ref<Player> bot;
+    {
+        EngineScope scope(*engines[0]);
+        Match(0).listIDSkinTeam2 = {9, 10, 11, 12, 13, 1};
+        GameObject* go = engines[0]->Get<NetworkClient>()->InstantiateRoomObject("Bot", {8, 0, 0}, Quaternion(1, 0, 0, 0));
+        bot = go->GetComponent<Player>();
+        bot->idTeam = 1;
+    }
+    StepFor(10);
+    ASSERT_TRUE(bot);
+    EXPECT_TRUE(bot->isBot);
+    EXPECT_FALSE(bot->isMainPlayer);
+    EXPECT_EQ(bot->namePlayer.rfind("PLAYER#", 0), 0u) << bot->namePlayer;
+    EXPECT_GE(bot->idSkin, 9);
+    EXPECT_LE(bot->idSkin, 13); // among the first five of the team's list
+    EXPECT_FALSE(bot->GetComponent<Rigidbody>());
+    NetworkView* copy = engines[1]->Get<NetworkClient>()->GetView(bot->view()->viewID());
+    ASSERT_TRUE(copy);
+    Player* botOnBob = copy->GetComponent<Player>();
+    EXPECT_EQ(botOnBob->namePlayer, bot->namePlayer);
+    EXPECT_EQ(botOnBob->idSkin, bot->idSkin);
+    EXPECT_EQ(botOnBob->idTeam, 1);
+    EXPECT_FALSE(botOnBob->GetComponent<Rigidbody>());
+}
+
+// The owner streams the locomotion values only when they change.
+TEST_F(OnlineCharacter, AnimatorValuesLeaveOnlyWhenTheyChange) {
+    Player* aliceOnBob = CopyOn(1, 0);
+    ASSERT_TRUE(aliceOnBob);
+    int floats = 0;
+    {
+        EngineScope scope(*engines[1]);
+        aliceOnBob->view()->RegisterRpc(&Match(1), "SyncAnimatorFloat",
+                                        [&](const NetArgs&, const NetworkMessageInfo&) { ++floats; });
+    }
+    StepFor(60);
+    EXPECT_EQ(floats, 0);
+    own[0]->rotX = 0; // looking up: Body_Vertical_f changes once
+    ASSERT_TRUE(StepUntil([&] {
+        return std::abs(aliceOnBob->GetComponent<Animator>()->GetFloat("Body_Vertical_f") - 0.35f) < 1e-4f;
+    }));
+    StepFor(60);
+    EXPECT_EQ(floats, 1);
 }
 
 } // namespace
