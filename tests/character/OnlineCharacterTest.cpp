@@ -22,6 +22,7 @@ namespace {
 
 class OnlineCharacter : public ::testing::Test {
 protected:
+    G::ModeGame mode = G::ModeGame::Deathmatch;
     std::unique_ptr<RoomServer> server;
     std::vector<std::unique_ptr<Engine>> engines;
     std::vector<Ref<Player>> own; // each peer's own character, on that peer
@@ -51,6 +52,7 @@ protected:
         for (size_t i = 0; i < engines.size(); ++i) {
             Engine& e = *engines[i];
             EngineScope scope(e);
+            G::Instance->modeGame = mode;
             e.CreateGameObject("RoomSetup")->AddComponent<StandInRoomSetup>();
             GameObject* go = e.Get<NetworkClient>()->Instantiate("Player", {peers[i].team * 4.0f, 0, 0}, Quaternion(1, 0, 0, 0));
             own.push_back(go->GetComponent<Player>());
@@ -262,6 +264,36 @@ TEST_F(OnlineCharacter, AnimatorValuesLeaveOnlyWhenTheyChange) {
     }));
     StepFor(60);
     EXPECT_EQ(floats, 1);
+}
+
+struct BattleRoyaleCharacter : OnlineCharacter {
+    BattleRoyaleCharacter() { mode = G::ModeGame::BattleRoyale; }
+};
+
+// A battle royale death by the zone: the victim is its own killer, its match ends, and
+// when it is removed 3 s later the scene keeps its light.
+TEST_F(BattleRoyaleCharacter, AZoneDeathEndsTheMatchAndLeavesTheLight) {
+    Player* bob = own[1].Get();
+    EXPECT_FALSE(bob->team1Mark);
+    EXPECT_FALSE(bob->team2Mark);
+    {
+        EngineScope scope(*engines[1]);
+        GameObject* zone = engines[1]->CreateGameObject("ForceField");
+        zone->transform().SetPosition({0, 0, -40});
+        bob->forceField = zone;
+        bob->radiusForceField = 10;
+        bob->damageForceField = 500;
+    }
+    Player* bobOnAlice = CopyOn(0, 1);
+    ASSERT_TRUE(StepUntil([&] { return bobOnAlice && bobOnAlice->isDeath; }, 400));
+    StepFor(5);
+    EXPECT_EQ(bobOnAlice->playerKill.Get(), bobOnAlice);
+    EXPECT_EQ(Match(1).statusGame, G::StatusGame::End);
+    EXPECT_EQ(own[0]->numberKill, 0);
+    ASSERT_TRUE(StepUntil([&] { return !CopyOn(0, 1) && !own[1]; }, 500));
+    GameObject* light = engines[1]->Find("Directional Light (2)");
+    ASSERT_TRUE(light);
+    EXPECT_FALSE(light->transform().parent());
 }
 
 } // namespace
