@@ -216,6 +216,14 @@ TEST_F(OnlineCharacter, AnUnknownKillerViewIsIgnored) {
     EXPECT_FALSE(bobOnAlice->playerKill);
     StepFor(5);
     EXPECT_EQ(own[0]->numberKill, 0);
+    // A peer's name is bounded, cut at a character boundary.
+    std::string name(63, 'x');
+    name.append("\xC3\xA9tail"); // an accented letter across the limit
+    {
+        EngineScope scope(*engines[0]);
+        bobOnAlice->SyncNamePlayerAndID(bobOnAlice->view()->viewID(), name, 1);
+    }
+    EXPECT_EQ(bobOnAlice->namePlayer, std::string(63, 'x'));
 }
 
 // The master names and dresses a deathmatch bot from the team's skin list; the bot walks
