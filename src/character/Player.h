@@ -45,6 +45,7 @@ class MainCamera;
 class MatchRoomSetup;
 class NetworkView;
 class RectTransform;
+class RenderTexture;
 class Rigidbody;
 class SkinPlayer;
 class Text;
@@ -128,6 +129,7 @@ public:
     Ref<Button> jumpButton, aimButton;
     Ref<EventTrigger> runButton;
     Ref<RectTransform> hpBar, spBar; // their parent's second child is the bar's text
+    std::shared_ptr<RenderTexture> miniMapTexture; // the HUD's mini-map picture
 
     // --- Lifecycle -----------------------------------------------------------------------
     void Awake() override;

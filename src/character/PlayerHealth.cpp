@@ -77,8 +77,10 @@ void Player::SpawnSetup() {
         WireCamera();
         BindHud();
         if (miniMapCamera)
-            if (auto* mini = miniMapCamera->GetComponent<Camera>(); mini && !mini->targetTexture)
-                mini->SetEnabled(false); // no HUD picture to draw into
+            if (auto* mini = miniMapCamera->GetComponent<Camera>()) {
+                mini->targetTexture = miniMapTexture;
+                mini->SetEnabled(miniMapTexture != nullptr); // nothing to draw into without the HUD's picture
+            }
     } else {
         if (miniMapCamera)
             engine().Destroy(miniMapCamera.Get());
