@@ -1,6 +1,7 @@
 // Health and armor: the spawn set-up, the spawn protection, the one damage rule, the
 // enemy volumes and the zone, the bars, death and what follows it (kill credit, kill
 // feed, team score, removal and respawn).
+#include <algorithm>
 #include <cmath>
 #include <string>
 
