@@ -3,8 +3,10 @@
 #include "content/HouseAds.h"
 #include "content/LogoScene.h"
 #include "content/MainMenuScene.h"
+#include "content/MatchScene.h"
 #include "content/ShowcaseScene.h"
 #include "content/SoundTemplates.h"
+#include "match/MatchFields.h"
 #include "menu/MenuFields.h"
 #include "platform/core/Engine.h"
 
@@ -20,15 +22,20 @@ constexpr SceneEntry kScenes[] = {
     {"Logo", &BuildLogoScene},
     {"MainMenu", &BuildMainMenuScene},
     {"Showcase", &BuildShowcaseScene},
+    {"OfflineGameplay", &BuildOfflineGameplayScene},
+    {"BattleRoyale", &BuildBattleRoyaleScene},
+    {"Deathmatch", &BuildDeathmatchScene},
 };
 } // namespace
 
 void RegisterContent(Engine& engine) {
     for (const SceneEntry& entry : kScenes)
         engine.RegisterScene(entry.name, [&engine, build = entry.build](Scene& scene) { build(engine, scene); });
+    RegisterMatchTemplates(engine);
     RegisterHouseAds(engine);
     RegisterSoundTemplates(engine);
     RegisterMenuFields();
+    RegisterMatchFields();
 }
 
 std::vector<std::string_view> ContentSceneNames() {
