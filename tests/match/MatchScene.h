@@ -71,6 +71,13 @@ public:
     void SpawnBot(Vector3 p, Quaternion, int team) override { spawns.push_back({p, team, true}); }
     void SpawnPlayer(Vector3 p, Quaternion, int team) override { spawns.push_back({p, team, false}); }
     void SpawnBotDeathmatch(int type) override { deathmatchBots.push_back(type); }
+
+    // Takes the place of the scene's own room setup.
+    static StandInRoomSetup* ReplaceIn(Engine& engine) {
+        if (GameObject* real = engine.Find("MatchNetworkManager"))
+            engine.Destroy(real);
+        return engine.CreateGameObject("MatchNetworkManager")->AddComponent<StandInRoomSetup>();
+    }
 };
 
 class StandInAds : public MatchAds {
