@@ -544,15 +544,17 @@ GameObject* BuildSpawnSelection(MenuBuilder& ui, G* match) {
     GameObject* select = ui.Fill("CanvasSelectSpawnPosition", canvas);
     ui.Paint(select, {0.03f, 0.05f, 0.09f, 0.92f}, SpriteShape::None);
     match->canvasSelectSpawnPosition = select;
-    Write(ui, "Title", select, {0.5f, 1}, {0, -40}, {800, 44}, "CHOOSE WHERE TO LAND", 30);
-    GameObject* countdown = ui.Rect("Countdown", select, {0.5f, 1}, {0, -96}, {110, 56});
+    // Laid out round the HUD's search line and clock, which show over it until the
+    // match starts and the spawn map is drawn above the HUD.
+    Write(ui, "Title", select, {0.5f, 1}, {-50, -122}, {460, 40}, "CHOOSE WHERE TO LAND", 24);
+    GameObject* countdown = ui.Rect("Countdown", select, {0.5f, 1}, {230, -122}, {84, 44});
     Plate(ui, countdown, kGlassLight);
-    match->timeCountdownText = Write(ui, "TimeCountdownText", countdown, {0.5f, 0.5f}, {0, 0}, {110, 56}, "15", 36,
+    match->timeCountdownText = Write(ui, "TimeCountdownText", countdown, {0.5f, 0.5f}, {0, 0}, {84, 44}, "15", 30,
                                      TextAnchor::MiddleCenter, menukit::kAccent);
-    Write(ui, "Hint", select, {0.5f, 0}, {0, 36}, {800, 30}, "TAP A POINT ON THE MAP", 18, TextAnchor::MiddleCenter,
-          menukit::kMuted);
-    GameObject* map = ui.Rect("MapArea", select, {0.5f, 0.5f}, {0, -20}, {560, 440});
+    GameObject* map = ui.Rect("MapArea", select, {0.5f, 0.5f}, {0, -70}, {560, 280});
     Plate(ui, map, kGlass);
+    Write(ui, "Hint", map, {0.5f, 0}, {0, 18}, {540, 24}, "TAP A POINT ON THE MAP", 15, TextAnchor::MiddleCenter,
+          menukit::kMuted);
     return map;
 }
 

@@ -14,6 +14,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ObjectPath.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "profile/ControlLayout.h"
 
 namespace bf::test {
@@ -21,6 +22,7 @@ namespace {
 
 class HudScreenshot : public ::testing::TestWithParam<const char*> {
 protected:
+    virtual const char* scene() const { return GetParam(); }
     void SetUp() override {
         const char* display = std::getenv("DISPLAY");
         if (!display || !*display)
@@ -32,15 +34,15 @@ protected:
             GTEST_SKIP() << "no display and no EGL: an OpenGL 3.3 context could not be created";
         ControlLayout::WriteFactoryDefaults(); // as the menu's first run does
         ControlLayout::CopyDefaultToCurrent();
-        engine->LoadScene(GetParam());
+        engine->LoadScene(scene());
         engine->StepSeconds(1.6f, 1.0f / 30); // past the fade-in
     }
 
-    Picture Shot() {
+    Picture Shot(const std::string& suffix = "") {
         engine->StepFrames(1);
         const char* keep = std::getenv("BOXFIRE_SHOT_DIR");
         const std::string dir = keep && *keep ? std::string(keep) : ::testing::TempDir();
-        const std::string path = dir + "/boxfire-hud-" + std::to_string(getpid()) + "-" + GetParam() + ".png";
+        const std::string path = dir + "/boxfire-hud-" + std::to_string(getpid()) + "-" + scene() + suffix + ".png";
         EXPECT_TRUE(renderer->Screenshot(path));
         Picture p{1, 1, {0, 0, 0}};
         int channels = 0;
@@ -64,6 +66,11 @@ protected:
     Renderer* renderer = nullptr;
 };
 
+class HudScreenshotBattleRoyale : public HudScreenshot {
+protected:
+    const char* scene() const override { return "BattleRoyale"; }
+};
+
 // The fire button reads red where the crosshair icon leaves it, the health bar green, the
 // fade is gone and the flash takes nothing away.
 TEST_P(HudScreenshot, TheHudDrawsOverTheArena) {
@@ -75,6 +82,17 @@ TEST_P(HudScreenshot, TheHudDrawsOverTheArena) {
     const Color green = p.At(int(bar.min.x + 6), int(bar.center().y));
     EXPECT_GT(green.g, green.r + 0.2f) << "health bar";
     EXPECT_FALSE(GameManager::Instance->bgTranstation->enabled());
+}
+
+// A battle royale in play: the spawn selection gone, the HUD over the arena.
+TEST_F(HudScreenshotBattleRoyale, InPlayTheHudShowsAliveKillsAndTheZone) {
+    GameManager::Instance->canvasSelectSpawnPosition->SetActive(false);
+    GameManager::Instance->timeSearchingForPlayer->SetActive(false);
+    GameManager::Instance->statusNetworkText->transform().parent()->gameObject().SetActive(false);
+    const Picture p = Shot("-playing");
+    const Rect zone = RectOf("Canvas/GroupUIBattleRoyale/Zone/IconForceFieldDamage");
+    const Color ring = p.At(int(zone.min.x + 1), int(zone.center().y));
+    EXPECT_GT(ring.b, ring.g + 0.2f) << "zone icon";
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, HudScreenshot, ::testing::Values("OfflineGameplay", "BattleRoyale", "Deathmatch"));

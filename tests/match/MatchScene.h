@@ -75,7 +75,7 @@ public:
     // Takes the place of the scene's own room setup.
     static StandInRoomSetup* ReplaceIn(Engine& engine) {
         if (GameObject* real = engine.Find("MatchNetworkManager"))
-            engine.Destroy(real);
+            engine.DestroyImmediate(real);
         return engine.CreateGameObject("MatchNetworkManager")->AddComponent<StandInRoomSetup>();
     }
 };
