@@ -22,6 +22,8 @@ struct SceneEntry {
 constexpr SceneEntry kScenes[] = {
     {"Logo", &BuildLogoScene},
     {"MainMenu", &BuildMainMenuScene},
+    // Scenes for review only stay last, so that the game's own keep their indices
+    // (peers put the active scene's index in the game version).
     {"Showcase", &BuildShowcaseScene},
     {"OfflineGameplay", &BuildOfflineGameplayScene},
     {"BattleRoyale", &BuildBattleRoyaleScene},

@@ -50,8 +50,9 @@ public:
     // hidden, the map's team spawn lists, 0.2 s, then the local character on the team
     // with fewer characters (team 1 on a tie).
     Coroutine SpawnLocalPlayer();
-    // The local character at a random child of the team's spawn list.
-    void SpawnPlayerDeathmatch(int idTeam);
+    // The local character at a random child of the team's spawn list; also the respawn
+    // after a death.
+    void SpawnPlayerDeathmatch(int idTeam) override;
 
     // --- MatchRoomSetup ---------------------------------------------------------------
     int CountPlayer() const override { return countPlayer; }
