@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "MatchScene.h"
+#include "character/Player.h"
 #include "match/BloodScreen.h"
+#include "match/MatchNetworkManager.h"
 #include "match/UIPanel.h"
 #include "menu/AdjustPositionItem.h"
 #include "platform/input/Screen.h"
@@ -223,6 +225,33 @@ TEST(HudLayout, CanvasesSortHudThenSpawnMapThenFadeAndTouchThroughTheFlash) {
     EXPECT_TRUE(game.At("SoundManager"));
     for (const char* ended : {"EndGameDeathmatch", "EndGameBattleRoyale", "EndGameLevelMode", "EndGameSurvivalMode"})
         EXPECT_FALSE(game.At(std::string("Canvas/") + ended)->activeSelf()) << ended;
+}
+
+// The local character comes through the room setup's spawn at the map's team points and
+// takes the HUD's sticks, buttons and bars, and draws its mini-map into the HUD's picture.
+TEST(HudLayout, TheLocalCharacterSpawnsThroughTheRoomSetupAndTakesTheHud) {
+    MatchScene game;
+    G& g = OpenAfterMenu(game, "OfflineGameplay");
+    GameObject* points = game.engine->CreateGameObject("ListSpawnTeam1");
+    game.engine->CreateGameObject("Point")->transform().SetParent(&points->transform());
+    points->transform().GetChild(0)->SetPosition({3, 0, 4});
+    auto* rooms = MatchNetworkManager::Instance.Get();
+    ASSERT_TRUE(rooms);
+    rooms->listSpawnTeam1 = points;
+    rooms->SpawnPlayerDeathmatch(0);
+    game.engine->StepFrames(2);
+    auto* player = dynamic_cast<Player*>(g.mainPlayer.Get());
+    ASSERT_TRUE(player);
+    EXPECT_EQ(player->transform().position().x, 3);
+    EXPECT_EQ(player->transform().position().z, 4);
+    EXPECT_EQ(player->joystickMovement.Get(), g.joystickMovement.Get());
+    EXPECT_EQ(player->fireButton.Get(), g.fireButton.Get());
+    EXPECT_EQ(player->runButton.Get(), g.runButton.Get());
+    EXPECT_EQ(player->hpBar.Get(), g.hpBar.Get());
+    ASSERT_TRUE(player->miniMapCamera);
+    auto* mini = player->miniMapCamera->GetComponent<Camera>();
+    EXPECT_EQ(mini->targetTexture, g.miniMapTexture);
+    EXPECT_TRUE(mini->enabled());
 }
 
 // The paths docs/hud.md lists, pressed the way a finger and the driver press them.
