@@ -36,8 +36,11 @@ constexpr float kMaxTimeWaitingForPlayer = 10;
 // The gameplay camera: a physical camera whose horizontal angle follows the sensor
 // width the aim sets, with a 50 mm lens: 87° at width 95 (hip), 102° at 125 (running),
 // 44° at 40 (aiming). The sensor height is never changed.
+// It starts from the character code's "MainCamera" template, the follow component the
+// local character hands its anchors to.
 Camera* BuildCamera(Engine& engine) {
-    GameObject* go = engine.CreateGameObject("Main Camera");
+    GameObject* go = engine.HasTemplate("MainCamera") ? engine.Instantiate("MainCamera") : engine.CreateGameObject("");
+    go->SetName("Main Camera");
     go->SetTag("MainCamera");
     go->transform().SetPosition({0, 12, -18});
     go->transform().SetEulerAngles({28, 0, 0});

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "MatchScene.h"
+#include "character/MainCamera.h"
 #include "character/Player.h"
 #include "match/BloodScreen.h"
 #include "match/MatchNetworkManager.h"
@@ -218,6 +219,7 @@ TEST(HudLayout, CanvasesSortHudThenSpawnMapThenFadeAndTouchThroughTheFlash) {
     auto* camera = g.mainCamera.Get();
     ASSERT_TRUE(camera);
     EXPECT_EQ(camera->gameObject().tag(), "MainCamera");
+    EXPECT_TRUE(camera->GetComponent<MainCamera>()) << "the follow component";
     EXPECT_TRUE(camera->usePhysicalProperties);
     EXPECT_EQ(camera->focalLength, 50);
     EXPECT_EQ(camera->sensorSize.x, 95);
@@ -248,6 +250,7 @@ TEST(HudLayout, TheLocalCharacterSpawnsThroughTheRoomSetupAndTakesTheHud) {
     EXPECT_EQ(player->fireButton.Get(), g.fireButton.Get());
     EXPECT_EQ(player->runButton.Get(), g.runButton.Get());
     EXPECT_EQ(player->hpBar.Get(), g.hpBar.Get());
+    EXPECT_EQ(player->camera.Get(), g.mainCamera.Get()) << "the scene camera follows it";
     ASSERT_TRUE(player->miniMapCamera);
     auto* mini = player->miniMapCamera->GetComponent<Camera>();
     EXPECT_EQ(mini->targetTexture, g.miniMapTexture);

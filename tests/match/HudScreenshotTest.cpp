@@ -1,5 +1,6 @@
 // Each gameplay scene's HUD drawn in a window (the X display, or SDL's offscreen driver)
 // and read back. Set BOXFIRE_SHOT_DIR to keep the pictures for a look.
+#include <cmath>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -7,7 +8,11 @@
 #include <stb_image.h>
 
 #include "app/GameSetup.h"
+#include "content/ContentLibrary.h"
+#include "content/MapBuilder.h"
+#include "content/MapData.h"
 #include "match/GameManager.h"
+#include "match/MatchCharacter.h"
 #include "platform/render/GLFixture.h"
 #include "platform/render/Renderer.h"
 #include "platform/store/KeyValueStore.h"
@@ -23,6 +28,7 @@ namespace {
 class HudScreenshot : public ::testing::TestWithParam<const char*> {
 protected:
     virtual const char* scene() const { return GetParam(); }
+    virtual void Prepare() {}
     void SetUp() override {
         const char* display = std::getenv("DISPLAY");
         if (!display || !*display)
@@ -35,6 +41,8 @@ protected:
         ControlLayout::WriteFactoryDefaults(); // as the menu's first run does
         ControlLayout::CopyDefaultToCurrent();
         engine->LoadScene(scene());
+        engine->StepFrames(1);
+        Prepare();
         engine->StepSeconds(1.6f, 1.0f / 30); // past the fade-in
     }
 
@@ -65,6 +73,27 @@ protected:
     std::unique_ptr<Engine> engine;
     Renderer* renderer = nullptr;
 };
+
+// The offline scene on the sample map: the local character spawns at a team point and
+// the camera follows it.
+class HudScreenshotOffline : public HudScreenshot {
+protected:
+    const char* scene() const override { return "OfflineGameplay"; }
+    void Prepare() override {
+        const ContentLibrary& library = ContentLibrary::Shared();
+        const MapData* map = library.FindMap("sample");
+        ASSERT_TRUE(map);
+        BuildMap(*engine, library, *map, {.applyLighting = true, .sun = false});
+    }
+};
+
+TEST_F(HudScreenshotOffline, TheLocalCharacterPlaysUnderTheHud) {
+    ASSERT_TRUE(GameManager::Instance->mainPlayer);
+    const Picture p = Shot("-character");
+    // The arena, not the bare sky, fills the middle of the screen below the crosshair.
+    const Color below = p.At(p.width / 2, p.height / 2 - 120);
+    EXPECT_GT(std::abs(below.r - below.b) + std::abs(below.g - below.b), 0.02f);
+}
 
 class HudScreenshotBattleRoyale : public HudScreenshot {
 protected:
