@@ -61,7 +61,7 @@ void Player::BindHud() {
     // when it spawns (what is already set, as in a bare test scene, stays).
     if (GameManager* match = GameManager::Instance) {
         auto take = [](auto& mine, const auto& theirs) {
-            if (theirs)
+            if (!mine)
                 mine = theirs;
         };
         take(joystickMovement, match->joystickMovement);
@@ -73,7 +73,7 @@ void Player::BindHud() {
         take(hpBar, match->hpBar);
         take(spBar, match->spBar);
         if (miniMapCamera && match->miniMapTexture)
-            if (auto* mini = miniMapCamera->GetComponent<Camera>())
+            if (auto* mini = miniMapCamera->GetComponent<Camera>(); mini && !mini->targetTexture)
                 mini->targetTexture = match->miniMapTexture;
     }
     if (jumpButton) {
