@@ -203,6 +203,7 @@ void BuildCharacter(Engine& engine, GameObject& root, bool bot) {
 void RegisterCharacterTemplates(Engine& engine) {
     engine.RegisterTemplate("Player", [&engine](GameObject& root) { BuildCharacter(engine, root, false); });
     engine.RegisterTemplate("Bot", [&engine](GameObject& root) { BuildCharacter(engine, root, true); });
+    engine.RegisterTemplate("MainCamera", [](GameObject& root) { root.AddComponent<MainCamera>(); });
     NetworkTemplates& names = NetworkTemplates::Of(engine);
     names.playerGO = "Player";
     names.botGO = "Bot";
