@@ -77,11 +77,6 @@ void Player::SpawnSetup() {
             match->mainPlayer = this;
         WireCamera();
         BindHud();
-        if (miniMapCamera)
-            if (auto* mini = miniMapCamera->GetComponent<Camera>()) {
-                mini->targetTexture = miniMapTexture;
-                mini->SetEnabled(miniMapTexture != nullptr); // nothing to draw into without the HUD's picture
-            }
     } else {
         if (miniMapCamera)
             engine().Destroy(miniMapCamera.Get());
@@ -240,13 +235,13 @@ void Player::StepZone() {
     if (!isAuthority() || hp <= 0)
         return;
     timeReduceHP += Time::deltaTime();
-    if (timeReduceHP <= 1 || !forceField)
+    GameManager* match = GameManager::Instance;
+    if (timeReduceHP <= 1 || !forceField || !match)
         return;
     if (Vec3::Distance(transform().position(), forceField->transform().position()) > radiusForceField) {
-        hp -= damageForceField;
+        hp -= match->damageForceField;
         PlayHit(0.4f);
-        GameManager* match = GameManager::Instance;
-        if (isMainPlayer && match)
+        if (isMainPlayer)
             match->PlayBloodScreen();
     }
     timeReduceHP = 0;

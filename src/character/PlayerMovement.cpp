@@ -72,10 +72,13 @@ void Player::BindHud() {
         take(runButton, match->runButton);
         take(hpBar, match->hpBar);
         take(spBar, match->spBar);
-        if (miniMapCamera && match->miniMapTexture)
-            if (auto* mini = miniMapCamera->GetComponent<Camera>(); mini && !mini->targetTexture)
-                mini->targetTexture = match->miniMapTexture;
+        take(miniMapTexture, match->miniMapTexture);
     }
+    if (miniMapCamera)
+        if (auto* mini = miniMapCamera->GetComponent<Camera>()) {
+            mini->targetTexture = miniMapTexture;
+            mini->SetEnabled(miniMapTexture != nullptr); // nothing to draw into without the HUD's picture
+        }
     if (jumpButton) {
         jumpButton->onClick.RemoveAllListeners();
         jumpButton->onClick.AddListener(this, [this] { ButtonJump(); });

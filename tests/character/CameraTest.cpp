@@ -33,17 +33,16 @@ TEST_F(CameraTest, TheCameraFollowsTheAnchorsAndTheSceneLightIsGone) {
     EXPECT_LT(Vec3::Distance(camera->transform().position(), player->positionCamera->transform().position()), 0.05f);
     EXPECT_FALSE(match().mainDirectionalLight);
     EXPECT_TRUE(player->directionalLight);
-    // Without the HUD's picture the mini-map camera stays off; with it, it draws there.
-    EXPECT_FALSE(player->miniMapCamera->GetComponent<Camera>()->enabled());
-    engine->DestroyImmediate(&player->gameObject());
-    auto picture = std::make_shared<RenderTexture>(256, 256);
-    player = Spawn();
-    player->miniMapTexture = picture;
-    engine->StepFrames(2);
+    // The mini-map camera draws into the HUD's picture; without one it stays off.
     auto* mini = player->miniMapCamera->GetComponent<Camera>();
     EXPECT_TRUE(mini->enabled());
-    EXPECT_EQ(mini->targetTexture, picture);
+    EXPECT_EQ(mini->targetTexture, match().miniMapTexture);
     EXPECT_TRUE(mini->orthographic);
+    engine->DestroyImmediate(&player->gameObject());
+    match().miniMapTexture = nullptr;
+    player = Spawn();
+    engine->StepFrames(2);
+    EXPECT_FALSE(player->miniMapCamera->GetComponent<Camera>()->enabled());
 }
 
 // Each pull is a Lerp of 0.2 a frame; walking and running pull toward the idle width too,
