@@ -20,7 +20,6 @@
 #include "platform/ui/ObjectPath.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "profile/ControlLayout.h"
 
 namespace bf::test {
 namespace {
@@ -38,8 +37,6 @@ protected:
         renderer = engine->Get<Renderer>();
         if (!renderer->hasWindow())
             GTEST_SKIP() << "no display and no EGL: an OpenGL 3.3 context could not be created";
-        ControlLayout::WriteFactoryDefaults(); // as the menu's first run does
-        ControlLayout::CopyDefaultToCurrent();
         engine->LoadScene(scene());
         engine->StepFrames(1);
         Prepare();
