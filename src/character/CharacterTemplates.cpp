@@ -164,6 +164,7 @@ void BuildCharacter(Engine& engine, GameObject& root, bool bot) {
         skin->listMaterials.push_back(SkinMaterial());
         skin->listMaterialsImmortal.push_back(ImmortalMaterial());
     }
+    skin->SetSkinInGameplay(0); // until the character's own skin is known
     auto* ik = root.AddComponent<IKPlayer>();
     ik->isHandgun = true;
     if (spine) {

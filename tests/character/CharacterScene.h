@@ -14,7 +14,6 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
-#include "platform/ui/Canvas.h"
 #include "platform/ui/EventTrigger.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Joystick.h"
@@ -43,7 +42,7 @@ struct CharacterScene : testing::Test, MatchScene {
         camera->usePhysicalProperties = true;
         camera->sensorSize = {95, 24};
         follow = cam->AddComponent<MainCamera>();
-        BuildControls(&g.canvas->gameObject());
+        BuildControls(engine->Find("Canvas")); // the HUD canvas
         return g;
     }
 
