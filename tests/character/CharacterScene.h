@@ -36,12 +36,10 @@ struct CharacterScene : testing::Test, MatchScene {
         GameObject* floor = engine->CreateGameObject("Floor");
         floor->transform().SetPosition({0, -0.5f, 0});
         floor->AddComponent<BoxCollider>()->SetSize({60, 1, 60});
-        GameObject* cam = engine->CreateGameObject("Main Camera");
-        cam->SetTag("MainCamera");
-        camera = cam->AddComponent<Camera>();
-        camera->usePhysicalProperties = true;
-        camera->sensorSize = {95, 24};
-        follow = cam->AddComponent<MainCamera>();
+        // The scene's own camera, with its follow component.
+        GameObject* cam = engine->Find("Main Camera");
+        camera = cam->GetComponent<Camera>();
+        follow = cam->GetComponent<MainCamera>();
         BuildControls(engine->Find("Canvas")); // the HUD canvas
         return g;
     }
