@@ -16,7 +16,6 @@
 #include "platform/ui/Joystick.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "profile/ControlLayout.h"
 
 namespace bf::test {
 
@@ -30,9 +29,6 @@ struct CharacterScene : testing::Test, MatchScene {
 
     // Opens `scene` and adds a floor; the camera and controls are the scene's own.
     G& OpenStage(const std::string& scene = "OfflineGameplay") {
-        // The control layout the menu writes on its first start.
-        ControlLayout::WriteFactoryDefaults();
-        ControlLayout::CopyDefaultToCurrent();
         G& g = Open(scene);
         engine->StepSeconds(1.2f); // past the fade-in, which takes the touches until it ends
         GameObject* floor = engine->CreateGameObject("Floor");
