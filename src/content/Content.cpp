@@ -9,6 +9,7 @@
 #include "content/SoundTemplates.h"
 #include "match/MatchFields.h"
 #include "menu/MenuFields.h"
+#include "network/NetworkFields.h"
 #include "platform/core/Engine.h"
 
 namespace bf {
@@ -39,6 +40,7 @@ void RegisterContent(Engine& engine) {
     RegisterSoundTemplates(engine);
     RegisterMenuFields();
     RegisterMatchFields();
+    RegisterNetworkFields();
 }
 
 std::vector<std::string_view> ContentSceneNames() {
