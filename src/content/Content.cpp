@@ -3,6 +3,7 @@
 #include "content/HouseAds.h"
 #include "content/LogoScene.h"
 #include "content/MainMenuScene.h"
+#include "content/MapScene.h"
 #include "content/ShowcaseScene.h"
 #include "content/SoundTemplates.h"
 #include "menu/MenuFields.h"
@@ -20,6 +21,14 @@ constexpr SceneEntry kScenes[] = {
     {"Logo", &BuildLogoScene},
     {"MainMenu", &BuildMainMenuScene},
     {"Showcase", &BuildShowcaseScene},
+    // The arenas, loaded additively into the gameplay scenes: "Map" + (map id + 1).
+    {"Map1", &BuildArenaSceneFor<0>},
+    {"Map2", &BuildArenaSceneFor<1>},
+    {"Map3", &BuildArenaSceneFor<2>},
+    {"Map4", &BuildArenaSceneFor<3>},
+    {"Map5", &BuildArenaSceneFor<4>},
+    {"Map6", &BuildArenaSceneFor<5>},
+    {"Map7", &BuildArenaSceneFor<6>},
 };
 } // namespace
 
