@@ -127,6 +127,11 @@ class Map:
         for _, (x, z) in SUPPLIES:
             self.keep_point(x, z, 2.5)
 
+    def paths(self):
+        """A paved strip down each lane, a little proud of the ground so it never flickers."""
+        for x, w in ((-38, 5), (0, 6), (38, 5)):
+            self.blocks.append({"center": [x, -0.04, 0], "size": [w, 0.12, 88], "slot": self.t.get("path", "raised")})
+
     def dividers(self):
         """Two dividers at x = +-17 from z = -38 to 38 with the theme's crossings."""
         t = self.t
@@ -180,7 +185,7 @@ class Map:
         """Cover every few units: a jittered grid, each cell one piece when it fits."""
         t = self.t
         kinds = t["cover"]
-        step = t.get("cover_step", 7.0)
+        step = t.get("cover_step", 6.0)
         i = 0
         z = -44.0
         while z <= 44.0:
@@ -246,6 +251,7 @@ class Map:
         t = self.t
         self.frame()
         t["landmarks"](self)
+        self.paths()
         self.platform()
         self.dividers()
         self.scatter()
@@ -316,7 +322,7 @@ def jungle(m):
     for z in (-30, -20, -10, 10, 20):
         h = 3 + (z % 3)
         m.box(-52, z, 1.6, 1.6, h, "wall")
-    m.box(-52, 0, 1.6, 1.6, 9, "accent")
+    m.box(-52, 32, 1.6, 1.6, 9, "accent")
     # A fallen column.
     m.box(-32, 32, 8, 1.4, 1.4, "wall")
 
@@ -370,7 +376,7 @@ def light(ambient, sky, horizon, ground, fog, sun):
 
 THEMES = [
     {"palette": "map_harbour",
-     "colors": {"ground": "#6e7780", "wall": "#8a949c", "trim": "#3a4148", "raised": "#4f5a63",
+     "colors": {"ground": "#555b62", "wall": "#8a949c", "trim": "#3a4148", "raised": "#4f5a63",
                 "cover": "#b2452f", "accent": "#e3b523"},
      "lighting": light("#59606e", "#5b95d6", "#d6e4ee", "#4a5058", {"color": "#c9d8e4", "start": 45, "end": 190},
                        {"pitch": 48, "yaw": -40, "color": "#fff3df", "intensity": 0.95}),
@@ -388,13 +394,13 @@ THEMES = [
      "landmarks": desert, "divider": "wall", "divider_height": 3.2,
      "gaps": [(-28, -22), (-4, 4), (22, 28)],
      "platforms": [{"center": (-38, -24), "size": (10, 12), "height": 3.0, "axis": "z"},
-                   {"center": (0, 8), "size": (10, 8), "height": 2.0, "axis": "x"}],
+                   {"center": (0, 8), "size": (10, 8), "height": 2.5, "axis": "x"}],
      "cover": [("block", 3.2, 1.1, 1.0, "cover"), ("block", 1.4, 1.6, 1.4, "cover2"), ("block", 4, 2.2, 1.0, "wall"),
                ("prop", "barrel", 0.5), ("stack",)]},
     {"palette": "map_snow",
-     "colors": {"ground": "#e7edf2", "wall": "#9aa7b3", "trim": "#4e5a66", "raised": "#b8c4ce",
-                "cover": "#c7d2dc", "accent": "#e46a2e"},
-     "lighting": light("#7d8898", "#8fb3d6", "#eef3f7", "#b7c2cc", {"color": "#e4ebf1", "start": 25, "end": 150},
+     "colors": {"ground": "#e3eaf0", "wall": "#7b8894", "trim": "#3f4a55", "raised": "#a9b6c2",
+                "cover": "#93a1ae", "accent": "#e46a2e"},
+     "lighting": light("#7d8898", "#8fb3d6", "#eef3f7", "#b7c2cc", {"color": "#dfe7ee", "start": 40, "end": 220},
                        {"pitch": 28, "yaw": -70, "color": "#fff6ea", "intensity": 0.8}),
      "landmarks": snow, "divider": "rows", "segment": 9.0, "divider_width": 6.0,
      "divider_heights": [3.2, 4.0], "divider_slots": ["wall", "cover2"],
@@ -421,7 +427,7 @@ THEMES = [
      "landmarks": factory, "divider": "wall", "divider_height": 4.0,
      "gaps": [(-26, -20), (-2, 4), (18, 24)],
      "platforms": [{"center": (0, 0), "size": (14, 8), "height": 3.0, "axis": "x"},
-                   {"center": (-38, -30), "size": (8, 8), "height": 2.0, "axis": "z"}],
+                   {"center": (-38, -30), "size": (8, 8), "height": 2.5, "axis": "z"}],
      "cover": [("block", 2.2, 2.2, 2.2, "cover2"), ("block", 4.0, 1.2, 1.0, "cover"), ("block", 1.2, 1.2, 3.0, "trim"),
                ("prop", "barrel", 0.5), ("stack",)]},
     {"palette": "map_roof",
@@ -433,14 +439,14 @@ THEMES = [
      "divider_heights": [1.1, 4.5], "divider_slots": ["wall", "raised"],
      "gaps": [(-24, -17), (-4, 3), (17, 24)],
      "platforms": [{"center": (0, 4), "size": (12, 12), "height": 3.0, "axis": "z"},
-                   {"center": (38, 20), "size": (10, 8), "height": 2.0, "axis": "x", "parapet": False}],
+                   {"center": (38, 20), "size": (10, 8), "height": 2.5, "axis": "x", "parapet": False}],
      "cover": [("block", 2.0, 1.4, 1.4, "cover"), ("block", 3.0, 1.0, 1.0, "cover2"), ("block", 1.0, 1.0, 1.0, "trim"),
                ("block", 4.0, 2.2, 2.0, "wall")]},
     {"palette": "map_graveyard",
-     "colors": {"ground": "#2d3a2c", "wall": "#5c6361", "trim": "#26292a", "raised": "#4a514e",
+     "colors": {"ground": "#3a4a36", "wall": "#6a716e", "trim": "#26292a", "raised": "#4a514e",
                 "cover": "#7d8683", "accent": "#6fe08a"},
-     "lighting": light("#2c3a38", "#101a28", "#2f4a40", "#121812", {"color": "#2f4a3c", "start": 12, "end": 85},
-                       {"pitch": 40, "yaw": 150, "color": "#9fd8b8", "intensity": 0.55}),
+     "lighting": light("#3c4c4a", "#0e1626", "#2f4a40", "#121812", {"color": "#2a4034", "start": 22, "end": 130},
+                       {"pitch": 40, "yaw": 150, "color": "#b4e8c8", "intensity": 0.75}),
      "landmarks": graveyard, "edge_height": 3.2, "divider": "wall", "divider_height": 2.2,
      "gaps": [(-30, -24), (-10, -4), (10, 16), (28, 33)],
      "platforms": [{"center": (0, 0), "size": (10, 10), "height": 2.5, "axis": "z"}],
