@@ -4,8 +4,10 @@
 #include "content/LogoScene.h"
 #include "content/MainMenuScene.h"
 #include "content/MapScene.h"
+#include "content/MatchScene.h"
 #include "content/ShowcaseScene.h"
 #include "content/SoundTemplates.h"
+#include "match/MatchFields.h"
 #include "menu/MenuFields.h"
 #include "platform/core/Engine.h"
 
@@ -20,7 +22,9 @@ struct SceneEntry {
 constexpr SceneEntry kScenes[] = {
     {"Logo", &BuildLogoScene},
     {"MainMenu", &BuildMainMenuScene},
-    {"Showcase", &BuildShowcaseScene},
+    {"OfflineGameplay", &BuildOfflineGameplayScene},
+    {"BattleRoyale", &BuildBattleRoyaleScene},
+    {"Deathmatch", &BuildDeathmatchScene},
     // The arenas, loaded additively into the gameplay scenes: "Map" + (map id + 1).
     {"Map1", &BuildArenaSceneFor<0>},
     {"Map2", &BuildArenaSceneFor<1>},
@@ -29,15 +33,20 @@ constexpr SceneEntry kScenes[] = {
     {"Map5", &BuildArenaSceneFor<4>},
     {"Map6", &BuildArenaSceneFor<5>},
     {"Map7", &BuildArenaSceneFor<6>},
+    // Scenes for review only stay last, so that the game's own keep their indices
+    // (peers put the active scene's index in the game version).
+    {"Showcase", &BuildShowcaseScene},
 };
 } // namespace
 
 void RegisterContent(Engine& engine) {
     for (const SceneEntry& entry : kScenes)
         engine.RegisterScene(entry.name, [&engine, build = entry.build](Scene& scene) { build(engine, scene); });
+    RegisterMatchTemplates(engine);
     RegisterHouseAds(engine);
     RegisterSoundTemplates(engine);
     RegisterMenuFields();
+    RegisterMatchFields();
 }
 
 std::vector<std::string_view> ContentSceneNames() {

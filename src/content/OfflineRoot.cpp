@@ -8,6 +8,7 @@
 #include "content/MapScene.h"
 #include "content/MenuBuilder.h"
 #include "content/ModelBuilder.h"
+#include "match/FaceCamera.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
@@ -57,7 +58,8 @@ void Bar(MenuBuilder& ui, GameObject* parent, const std::string& name, Vector2 o
     ui.Paint(fill, color, SpriteShape::None);
 }
 
-// A world canvas `height` above its parent that takes no touches; its panel is child 0.
+// A world canvas `height` above its parent that takes no touches and turns to the local
+// player's camera; its panel is child 0.
 GameObject* WorldCanvas(MenuBuilder& ui, Transform* parent, float height, Vector2 size) {
     Engine& engine = ui.engine();
     GameObject* canvas = engine.CreateGameObject("Canvas", parent);
@@ -68,6 +70,7 @@ GameObject* WorldCanvas(MenuBuilder& ui, Transform* parent, float height, Vector
     auto* group = canvas->AddComponent<CanvasGroup>();
     group->interactable = false;
     group->blocksRaycasts = false;
+    canvas->AddComponent<FaceCamera>();
     ui.Fill("Panel", canvas);
     return canvas;
 }

@@ -3,7 +3,7 @@
 // map's id, built from the same map file as the arena's scene, at the origin, so it lies
 // exactly over the arena's geometry. The offline mission components attach to the objects
 // by these positions (world bars are 1215 x 60 canvas units on small world canvases that
-// take no touches; each holds its bar at Canvas/#0/#0/#0):
+// take no touches and face the camera; each holds its bar at Canvas/#0/#0/#0):
 //
 //   Offline <Map>
 //     #0 ProtectObjects    3 protected objects, easiest first; each:

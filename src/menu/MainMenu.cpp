@@ -4,6 +4,7 @@
 #include <iterator>
 #include <string_view>
 
+#include "menu/ScreenFade.h"
 #include "menu/SoundManager.h"
 #include "menu/StoreLinks.h"
 #include "platform/core/Application.h"
@@ -283,12 +284,12 @@ void ShowPlateChild(const Ref<Button>& button, int i, bool shown) {
 
 } // namespace
 
-void MainMenu::CheckUpgrade(const Upgrade& u, bool withLabels) {
+void MainMenu::CheckUpgrade(const Upgrade& u, bool withLevel) {
     const int next = Prefs::Get(u.level) + 1;
     const int cost = Prefs::Get(u.progress[next]);
     const int gemCost = cost / 100;
     const bool atMax = next > 10;
-    if (withLabels) {
+    if (withLevel) {
         if (u.levelText)
             u.levelText->text = atMax ? "LV.MAX" : "LV." + std::to_string(next);
         if (u.currentText)
@@ -298,7 +299,7 @@ void MainMenu::CheckUpgrade(const Upgrade& u, bool withLabels) {
     SetPlate(u.gem, false, unavailableColor);
     SetPrice(u.money, "$" + std::to_string(cost));
     SetPrice(u.gem, std::to_string(gemCost));
-    if (withLabels && atMax) {
+    if (withLevel && atMax) {
         ShowPlateChild(u.money, 1, false);
         ShowPlateChild(u.gem, 1, false);
         ShowPlateChild(u.money, 2, true);
@@ -378,24 +379,7 @@ void MainMenu::ExitGame() {
 
 // --- Fades ------------------------------------------------------------------------------
 
-Coroutine MainMenu::TranstationStartScene(float time) {
-    if (!bgTranstation)
-        co_return;
-    bgTranstation->SetEnabled(true);
-    bgTranstation->color = Color(0, 0, 0, 1);
-    float elapsed = 0;
-    for (;;) {
-        co_await NextFrame{};
-        if (!bgTranstation)
-            co_return;
-        if (bgTranstation->color.a <= 0) {
-            bgTranstation->SetEnabled(false);
-            co_return;
-        }
-        elapsed += Time::deltaTime();
-        bgTranstation->color.a = std::clamp(1.0f - elapsed / time, 0.0f, 1.0f);
-    }
-}
+Coroutine MainMenu::TranstationStartScene(float time) { return FadeFromBlack(bgTranstation, time); }
 
 Coroutine MainMenu::TranstationEndScene(float time, std::string nameScene) {
     if (!bgTranstation)

@@ -29,11 +29,12 @@ struct ServerConfig {
     uint32_t peerTimeoutMs = 3000;
 
     // Connections. A client must say Hello within `helloTimeoutMs`; at most
-    // `maxUngreeted` may be waiting to, so idle connections cannot fill the server; one
-    // address holds at most `maxClientsPerAddress` (several players can share an address
-    // behind a router, hence not 1).
+    // `maxUngreeted` may be waiting to (past that the oldest makes way), so idle
+    // connections can take half the slots at most, and a burst of players reconnecting
+    // at once after a restart still gets in; one address holds at most
+    // `maxClientsPerAddress` (several players can share an address behind a router).
     uint32_t helloTimeoutMs = 5000;
-    int maxUngreeted = 512;
+    int maxUngreeted = 2000;
     int maxClientsPerAddress = 256;
 
     // Flood control, per client: a token bucket of messages and of bytes. Messages past

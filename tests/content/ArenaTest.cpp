@@ -1,6 +1,6 @@
-// The seven arenas as the game loads them: each map scene additively over a bare
-// gameplay scene, with its offline root built over it, one navigation mesh per map shared
-// by every check of the table.
+// The seven arenas as the game loads them: each map scene additively over "Deathmatch",
+// with its offline root built over it, one navigation mesh per map shared by every check
+// of the table.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +10,7 @@
 
 #include "content/ContentLibrary.h"
 #include "content/ParticleProbe.h"
+#include "match/FaceCamera.h"
 #include "content/Layers.h"
 #include "content/MapBuilder.h"
 #include "content/MapScene.h"
@@ -55,8 +56,8 @@ struct Arena {
 
     explicit Arena(int mapId) {
         map = ContentLibrary::Shared().FindMap(ArenaDataName(mapId));
-        e.RegisterScene("BareGameplay", [](Scene&) {});
-        e.LoadSceneNow("BareGameplay");
+        e.LoadSceneNow("Deathmatch");
+        e.StepFrames(1);
         before = Count(e);
         e.LoadSceneNow(ArenaSceneName(mapId), LoadSceneMode::Additive);
         e.StepFrames(2);
@@ -285,6 +286,7 @@ void CheckWorldCanvas(GameObject* inside) {
     EXPECT_LT(canvas.transform().localScale().x, 0.01f);
     ASSERT_NE(canvas.GetComponent<CanvasGroup>(), nullptr);
     EXPECT_FALSE(canvas.GetComponent<CanvasGroup>()->interactable);
+    EXPECT_NE(canvas.GetComponent<FaceCamera>(), nullptr);
     for (Graphic* g : canvas.GetComponentsInChildren<Graphic>(true))
         EXPECT_FALSE(g->raycastTarget);
 }

@@ -1,0 +1,27 @@
+#include "match/MatchFields.h"
+
+#include "match/BloodScreen.h"
+#include "match/EndGamePanel.h"
+#include "match/GameManager.h"
+#include "match/NotificationKill.h"
+#include "match/UIPanel.h"
+
+namespace bf {
+
+namespace {
+template <class T>
+void Register(const char* name) {
+    auto fields = FieldRegistry::Register<T>(name);
+    T::Expose(fields);
+}
+} // namespace
+
+void RegisterMatchFields() {
+    Register<GameManager>("GameManager");
+    Register<EndGamePanel>("EndGamePanel");
+    Register<BloodScreen>("BloodScreen");
+    Register<NotificationKill>("NotificationKill");
+    Register<UIPanel>("UIPanel");
+}
+
+} // namespace bf
