@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the seven arena maps, assets/maps/map1.json .. map7.json, and their palettes.
+"""Writes the seven arena maps, assets/maps/map1.json .. map7.json, their palettes, and the
+battle royale island, assets/maps/island.json.
 
 The arenas share one plan so that every mode finds what it needs in the same places:
 120 x 120 inside a wall and an invisible barrier, team 1 spawning in the south and team 2
@@ -44,6 +45,7 @@ class Map:
         self.rng = random.Random(1000 + number)
         self.blocks, self.generators, self.props = [], [], []
         self.keepout = []  # rects (x0, z0, x1, z1) that scattered cover leaves free
+        self.bounds = (-H + 2.5, -H + 2.5, H - 2.5, H - 2.5)
 
     # --- building pieces -----------------------------------------------------------------
     def block(self, center, size, slot, yaw=0, keep=True):
@@ -69,7 +71,8 @@ class Map:
         for (a0, b0, a1, b1) in self.keepout:
             if x0 < a1 + margin and x1 > a0 - margin and z0 < b1 + margin and z1 > b0 - margin:
                 return False
-        return -H + 2.5 < x0 and x1 < H - 2.5 and -H + 2.5 < z0 and z1 < H - 2.5
+        b = self.bounds
+        return b[0] < x0 and x1 < b[2] and b[1] < z0 and z1 < b[3]
 
     def wall(self, a, b, height, slot, thickness=0.8):
         self.generators.append({"type": "wall", "from": [r2(a[0]), r2(a[1])], "to": [r2(b[0]), r2(b[1])],
@@ -456,12 +459,122 @@ THEMES = [
 ]
 
 
+# --- the battle royale island ----------------------------------------------------------
+# The zone's centre is drawn in x 0..39, z -35..39; its last safe disc is about 45 across
+# at ground level, and bots and items keep 10 and 15 from its edge: the land reaches at
+# least 60 beyond every corner of the box. The island is centred on the box.
+ISLAND_C = (19.5, 2.0)
+ISLAND_H = 98.0     # half the land's side
+ISLAND_BEACH = 9.0
+
+
+def island():
+    m = Map(0, {"cover": []})
+    m.rng = random.Random(4242)
+    cx, cz = ISLAND_C
+    H2 = ISLAND_H
+    inner = H2 - ISLAND_BEACH
+    m.bounds = (cx - inner + 2, cz - inner + 2, cx + inner - 2, cz + inner - 2)
+    m.block((cx, -0.5, cz), (2 * inner, 1, 2 * inner), "grass", keep=False)
+    for sx, sz, w, d in ((0, -1, 2 * H2, ISLAND_BEACH), (0, 1, 2 * H2, ISLAND_BEACH),
+                         (-1, 0, ISLAND_BEACH, 2 * inner), (1, 0, ISLAND_BEACH, 2 * inner)):
+        off = H2 - ISLAND_BEACH / 2
+        m.block((cx + sx * off, -0.5, cz + sz * off), (w, 1, d), "sand", keep=False)
+    # Water all round, a little below the beach, and the barrier at the waterline.
+    W = 60.0
+    for sx, sz, w, d in ((0, -1, 2 * (H2 + W), W), (0, 1, 2 * (H2 + W), W), (-1, 0, W, 2 * H2), (1, 0, W, 2 * H2)):
+        off = H2 + W / 2
+        m.block((cx + sx * off, -0.9, cz + sz * off), (w, 1, d), "water", keep=False)
+    for sx, sz, w, d in ((0, -1, 2 * H2 + 2, 0.6), (0, 1, 2 * H2 + 2, 0.6), (-1, 0, 0.6, 2 * H2 + 2),
+                         (1, 0, 0.6, 2 * H2 + 2)):
+        m.blocks.append({"center": [cx + sx * (H2 + 0.3), 14.8, cz + sz * (H2 + 0.3)], "size": [w, 30.4, d],
+                         "barrier": True})
+    m.keep(-1e3, -1e3, 1e3, cz - H2 + ISLAND_BEACH + 2)  # trees and rocks stay off the beach
+    m.keep(-1e3, cz + H2 - ISLAND_BEACH - 2, 1e3, 1e3)
+    m.keep(-1e3, -1e3, cx - H2 + ISLAND_BEACH + 2, 1e3)
+    m.keep(cx + H2 - ISLAND_BEACH - 2, -1e3, 1e3, 1e3)
+
+    # The town: enterable houses round a plaza on the box's centre, each with a doorway.
+    weapons = []
+    houses = []
+    for ix in (-1, 0, 1):
+        for iz in (-1, 0, 1):
+            if ix == 0 and iz == 0:
+                continue
+            houses.append((cx + ix * 18, cz + iz * 18, ["s", "n", "w", "e"][(ix + 2 * iz + 4) % 4]))
+    for n, (hx, hz, door) in enumerate(houses):
+        size, height, t = 9.0, 3.2, 0.4
+        half = size / 2
+        slot = ["wall", "roof"][n % 2]
+        sides = {"s": ((hx - half, hz - half), (hx + half, hz - half)), "n": ((hx - half, hz + half), (hx + half, hz + half)),
+                 "w": ((hx - half, hz - half), (hx - half, hz + half)), "e": ((hx + half, hz - half), (hx + half, hz + half))}
+        for side, (a, b) in sides.items():
+            if side != door:
+                m.wall(a, b, height, slot, thickness=t)
+                continue
+            # Split the wall round a doorway 2.4 wide in its middle.
+            mid = ((a[0] + b[0]) / 2, (a[1] + b[1]) / 2)
+            d = ((b[0] - a[0]) / size, (b[1] - a[1]) / size)
+            m.wall(a, (mid[0] - d[0] * 1.2 - d[0] * t / 2, mid[1] - d[1] * 1.2 - d[1] * t / 2), height, slot, thickness=t)
+            m.wall((mid[0] + d[0] * 1.2 + d[0] * t / 2, mid[1] + d[1] * 1.2 + d[1] * t / 2), b, height, slot, thickness=t)
+        m.box(hx, hz, size + 0.6, size + 0.6, 0.35, "roof", base=height, keep=False)
+        m.keep(hx - half - 2, hz - half - 2, hx + half + 2, hz + half + 2)
+        weapons += [(hx - 2, hz - 2), (hx + 2, hz + 2)]
+    # The plaza's clock tower: the landmark seen from every beach.
+    m.box(cx, cz, 3, 3, 14, "wall")
+    m.box(cx, cz, 3.8, 3.8, 1.0, "roof", base=14, keep=False)
+    m.box(cx, cz, 1.2, 1.2, 2.2, "accent", base=14, keep=False)
+    m.keep_point(cx, cz, 4)
+    weapons += [(cx - 5, cz), (cx + 5, cz), (cx, cz - 5), (cx, cz + 5)]
+
+    # Spawn points: a ring round the town, facing in.
+    spawns = []
+    for i in range(24):
+        a = 2 * math.pi * i / 24
+        r = 58 + 8 * (i % 2)
+        spawns.append((round(cx + math.sin(a) * r, 1), round(cz + math.cos(a) * r, 1),
+                       round((math.degrees(a) + 180 + 180) % 360 - 180)))
+    for (x, z, _) in spawns:
+        m.keep_point(x, z, 2.5)
+    # Items out in the country: two rings between the town and the spawns.
+    for i in range(32):
+        a = 2 * math.pi * (i + 0.5) / 32
+        r = 36 + 12 * (i % 3)
+        weapons.append((round(cx + math.sin(a) * r, 1), round(cz + math.cos(a) * r, 1)))
+    for (x, z) in weapons:
+        m.keep_point(x, z, 1.5)
+
+    # Rocks and trees scattered over the grass.
+    for i in range(420):
+        x = cx + (m.rng.random() - 0.5) * 2 * (inner - 4)
+        z = cz + (m.rng.random() - 0.5) * 2 * (inner - 4)
+        kind = "tree" if m.rng.random() < 0.7 else "rock"
+        if m.free(x - 1.6, z - 1.6, x + 1.6, z + 1.6, 1.2):
+            m.prop(kind, x, z, int(m.rng.random() * 12) * 30)
+            m.keep_point(x, z, 1.6)
+
+    data = {"palette": "map_island",
+            "lighting": light("#66707a", "#4c8fe0", "#d7ecf5", "#4e6a48", {"color": "#cfe4ee", "start": 70, "end": 260},
+                              {"pitch": 50, "yaw": -25, "color": "#fff4e0", "intensity": 1.0}),
+            "blocks": m.blocks, "generators": m.generators, "props": m.props,
+            "points": {"listSpawnPlayer": [{"position": [x, 0, z], "yaw": y} for (x, z, y) in spawns],
+                       "listSpawnWeapon": [{"position": [x, 0, z], "yaw": 0} for (x, z) in weapons]}}
+    with open(os.path.join(ROOT, "maps", "island.json"), "w") as f:
+        json.dump(data, f, indent=1)
+        f.write("\n")
+    with open(os.path.join(ROOT, "palettes", "map_island.json"), "w") as f:
+        json.dump({"colors": {"grass": "#5f9a48", "sand": "#e2cf98", "water": "#2f78b8", "wall": "#d8cdb8",
+                              "roof": "#7a3b2e", "accent": "#f2c230"}, "accent": "accent"}, f, indent=1)
+        f.write("\n")
+
+
 def main():
     for i, t in enumerate(THEMES):
         with open(os.path.join(ROOT, "palettes", t["palette"] + ".json"), "w") as f:
             json.dump({"colors": t["colors"], "accent": "accent"}, f, indent=1)
             f.write("\n")
         Map(i + 1, t).write()
+    island()
 
 
 if __name__ == "__main__":

@@ -146,6 +146,8 @@ TEST(ContentTool, WritesIconsFootprintsAndALitScreenshot) {
     // An arena as a gameplay scene loads it: the tool brings the camera and the light.
     ASSERT_EQ(RunTool({"screenshot", dir / "arena.png", "--arena", "7"}), 0);
     EXPECT_EQ(ReadPng(dir / "arena.png").width, 1280);
+    ASSERT_EQ(RunTool({"screenshot", dir / "island.png", "--island"}), 0);
+    EXPECT_EQ(ReadPng(dir / "island.png").width, 1280);
 }
 
 } // namespace

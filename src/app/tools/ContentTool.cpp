@@ -9,6 +9,7 @@
 //   boxfire-content screenshot shot.png --arena 3  scene "Map3" as a gameplay scene loads it,
 //                                                seen from above team 1's spawn yard
 //   boxfire-content screenshot folder --arenas   every arena so, into folder/arena_MapN.png
+//   boxfire-content screenshot shot.png --island the battle royale island, from its south
 #include <filesystem>
 #include <string>
 
@@ -17,6 +18,7 @@
 #include "app/GameSetup.h"
 #include "content/BlockRaster.h"
 #include "content/ContentLibrary.h"
+#include "content/Island.h"
 #include "content/MapScene.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -64,20 +66,35 @@ void BuildArenaViewScene(Engine& engine, Scene&) {
     light->shadows = true;
 }
 
+// The island over the same view scene, the camera moved back to take it in.
+bool IslandScreenshot(Engine& engine, Renderer& renderer, const std::string& out, int frames) {
+    engine.LoadScene("ArenaView");
+    engine.StepFrames(1);
+    BuildIsland(engine, ContentLibrary::Shared());
+    if (GameObject* camera = engine.Find("Main Camera")) {
+        camera->transform().SetPosition({-10, 40, -75});
+        camera->transform().LookAt(Vector3{20, 0, 0});
+    }
+    engine.StepFrames(frames);
+    return renderer.Screenshot(out);
+}
+
 // `arenas`: map ids to draw, each into its own file; empty: the "Showcase" scene into `out`.
-bool Screenshot(const std::string& out, int frames, const std::vector<int>& arenas) {
+bool Screenshot(const std::string& out, int frames, const std::vector<int>& arenas, bool island) {
     auto engine = CreateGame({.profilePath = "", .seed = 1, .headless = false});
     Renderer* renderer = engine->Get<Renderer>();
     if (!renderer || !renderer->hasWindow()) {
         spdlog::error("screenshot: no window could be opened (run under xvfb-run, or with SDL_VIDEODRIVER=offscreen)");
         return false;
     }
+    engine->RegisterScene("ArenaView", [&engine = *engine](Scene& scene) { BuildArenaViewScene(engine, scene); });
+    if (island)
+        return IslandScreenshot(*engine, *renderer, out, frames);
     if (arenas.empty()) {
         engine->LoadScene("Showcase");
         engine->StepFrames(frames);
         return renderer->Screenshot(out);
     }
-    engine->RegisterScene("ArenaView", [&engine = *engine](Scene& scene) { BuildArenaViewScene(engine, scene); });
     bool ok = true;
     for (int id : arenas) {
         engine->LoadScene("ArenaView");
@@ -98,7 +115,7 @@ int main(int argc, char** argv) {
     std::string name, out;
     int frames = 3;
     int arena = 0;
-    bool everyArena = false;
+    bool everyArena = false, island = false;
     auto* icon = app.add_subcommand("icon", "A model's icon, from its side");
     auto* footprint = app.add_subcommand("footprint", "A map from above, shaded by height");
     auto* review = app.add_subcommand("review", "A map at three-quarters, with its points marked");
@@ -114,6 +131,7 @@ int main(int argc, char** argv) {
     shot->add_option("--arena", arena, "Draw scene \"Map<N>\" as a gameplay scene loads it")
         ->check(CLI::Range(1, kArenaCount));
     shot->add_flag("--arenas", everyArena, "Draw every arena into the folder given as out");
+    shot->add_flag("--island", island, "Draw the battle royale island");
     CLI11_PARSE(app, argc, argv);
     InitLogging("info");
 
@@ -126,7 +144,7 @@ int main(int argc, char** argv) {
         } else if (arena > 0) {
             arenas.push_back(arena - 1);
         }
-        return Screenshot(out, frames, arenas) ? 0 : 1;
+        return Screenshot(out, frames, arenas, island) ? 0 : 1;
     }
     const ContentLibrary& lib = ContentLibrary::Shared();
     bool ok = lib.refusedCount() == 0;
