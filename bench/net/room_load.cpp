@@ -110,6 +110,7 @@ bool RunOnce(const Options& o, bool echo, Result& r) {
         config.maxRooms = plan.rooms + 16;
         config.maxClientsPerAddress = config.maxClients; // every client is on 127.0.0.1
         config.maxUngreeted = config.maxClients;         // and they all arrive at once
+        config.maxSeatsOnTheWayPerAddress = config.maxClients;
         room = std::make_unique<ServerWorkers>(config, o.workers);
         std::string error;
         if (!room->Start(&error)) {

@@ -4,6 +4,7 @@
 #include "content/LogoScene.h"
 #include "content/MainMenuScene.h"
 #include "content/MapScene.h"
+#include "content/MatchHud.h"
 #include "content/MatchScene.h"
 #include "content/ShowcaseScene.h"
 #include "content/SoundTemplates.h"

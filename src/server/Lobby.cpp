@@ -6,8 +6,9 @@
 
 namespace bf {
 
-Lobby::Lobby(int workers, int maxRooms)
-    : ports_(static_cast<size_t>(std::max(workers, 1)), 0), maxRooms_(maxRooms) {}
+Lobby::Lobby(int workers, int maxRooms, int maxPromisesPerAddress)
+    : ports_(static_cast<size_t>(std::max(workers, 1)), 0), maxRooms_(maxRooms),
+      maxPromisesPerAddress_(maxPromisesPerAddress) {}
 
 void Lobby::SetPort(int worker, uint16_t port) {
     std::lock_guard lock(mutex_);
@@ -131,6 +132,13 @@ std::optional<Lobby::Seat> Lobby::TakeSeat(const Wanted& wanted, double random01
 
 uint32_t Lobby::Promise(Seat seat, uint32_t address, double now) {
     std::lock_guard lock(mutex_);
+    int kept = 0;
+    for (auto& [t, p] : promised_)
+        kept += p.address == address ? 1 : 0;
+    if (kept >= maxPromisesPerAddress_) {
+        Release(seat);
+        return 0;
+    }
     uint32_t ticket = 0;
     while (ticket == 0 || promised_.count(ticket))
         ticket = tickets_();

@@ -36,7 +36,7 @@ public:
         wire::MatchmakingMode mode = wire::MatchmakingMode::FillRoom;
     };
 
-    Lobby(int workers, int maxRooms);
+    Lobby(int workers, int maxRooms, int maxPromisesPerAddress);
 
     int workers() const { return static_cast<int>(ports_.size()); }
     void SetPort(int worker, uint16_t port);
@@ -62,8 +62,10 @@ public:
     // reserved instead when none fits, in the same step (see Reserve).
     std::optional<Seat> TakeSeat(const Wanted& wanted, double random01, const wire::RoomOptions* create = nullptr,
                                  const std::string& prefix = {}, wire::ErrorCode* code = nullptr);
-    // Keeps `seat` for a client moving to `seat.worker` from `address`; the ticket. An
-    // unclaimed one is released after kSeatSeconds.
+    // Keeps `seat` for a client moving to `seat.worker` from `address`; the ticket, or 0
+    // (and the seat given back) when that address already has its maximum of seats kept,
+    // so that no client can hold rooms full of seats it never takes. An unclaimed one is
+    // released after kSeatSeconds.
     uint32_t Promise(Seat seat, uint32_t address, double now);
     // The seat promised under `ticket` to a client from `address` on `worker`, taken.
     std::optional<Seat> Claim(uint32_t ticket, int worker, uint32_t address);
@@ -92,6 +94,7 @@ private:
     std::mutex mutex_;
     std::vector<uint16_t> ports_;
     int maxRooms_;
+    int maxPromisesPerAddress_;
     uint64_t nextSerial_ = 1; // of room names
     uint64_t nextOrder_ = 1;  // of rooms, for serial matching
     std::unordered_map<std::string, Room> rooms_;

@@ -15,7 +15,7 @@ using namespace wire;
 
 RoomServer::RoomServer(ServerConfig config, Lobby* lobby, int worker)
     : config_(std::move(config)),
-      ownLobby_(lobby ? nullptr : std::make_unique<Lobby>(1, config_.maxRooms)),
+      ownLobby_(lobby ? nullptr : std::make_unique<Lobby>(1, config_.maxRooms, config_.maxSeatsOnTheWayPerAddress)),
       lobby_(lobby ? lobby : ownLobby_.get()), worker_(worker), sendQueue_(config_.sendIntervalMs * 1e-3),
       serverFanout_(config_.serverDeliveriesPerSecond, config_.serverDeliveriesPerSecond) {}
 
@@ -371,8 +371,9 @@ void RoomServer::Handle(ServerSession& s, const JoinLobby&) {
 }
 
 void RoomServer::Handle(ServerSession& s, const JoinRandom& m) {
-    if (s.room) {
-        Send(s, JoinFailed{MsgType::JoinRandom, ErrorCode::InvalidOperation, "already in a room"});
+    if (s.room || s.joining) {
+        Send(s, JoinFailed{MsgType::JoinRandom, ErrorCode::InvalidOperation,
+                           s.room ? "already in a room" : "already joining a room"});
         return;
     }
     // Join or create in one step of the lobby, so that two clients asking at once meet.
@@ -412,8 +413,14 @@ void RoomServer::Seat(ServerSession& s, Lobby::Seat seat) {
     if (seat.worker != worker_) {
         // The room is another worker's: the client goes there and claims the seat.
         uint16_t port = lobby_->port(seat.worker);
+        MsgType request = seat.request;
         seat.properties = s.properties;
         uint32_t ticket = lobby_->Promise(std::move(seat), NetHost::HostOf(s.peer), Now());
+        if (ticket == 0) {
+            Send(s, JoinFailed{request, ErrorCode::ServerFull, "this address has too many seats on the way"});
+            return;
+        }
+        s.joining = true; // its next request is the claim, on the other worker
         Send(s, MoveToWorker{port, ticket});
         return;
     }
@@ -427,6 +434,7 @@ void RoomServer::Seat(ServerSession& s, Lobby::Seat seat) {
             room = r.get();
     if (!room) { // its creator is still on the way: wait for the room (or the seat's end)
         waiting_.push_back({&s, seat.room, seat.request, Now() + Lobby::kSeatSeconds});
+        s.joining = true;
         return;
     }
     if (!JoinedRoomFits(*room, s, s.properties)) {
@@ -439,7 +447,7 @@ void RoomServer::Seat(ServerSession& s, Lobby::Seat seat) {
 }
 
 void RoomServer::Handle(ServerSession& s, const ClaimSeat& m) {
-    if (s.room) {
+    if (s.room || s.joining) {
         Reject(s, MsgType::ClaimSeat, ErrorCode::InvalidOperation, "already in a room");
         return;
     }
@@ -453,8 +461,9 @@ void RoomServer::Handle(ServerSession& s, const ClaimSeat& m) {
 }
 
 void RoomServer::Handle(ServerSession& s, const CreateRoom& m) {
-    if (s.room) {
-        Send(s, JoinFailed{MsgType::CreateRoom, ErrorCode::InvalidOperation, "already in a room"});
+    if (s.room || s.joining) {
+        Send(s, JoinFailed{MsgType::CreateRoom, ErrorCode::InvalidOperation,
+                           s.room ? "already in a room" : "already joining a room"});
         return;
     }
     CreateRoomFor(s, m.name, m.options, MsgType::CreateRoom);
@@ -500,6 +509,7 @@ void RoomServer::AdmitWaiting(const std::string& name, ServerRoom* room) {
         return true;
     });
     for (const Waiting& w : admitted) {
+        w.session->joining = false;
         if (room && JoinedRoomFits(*room, *w.session, w.session->properties)) {
             JoinRoom(*w.session, *room);
             continue;
@@ -518,6 +528,7 @@ void RoomServer::ExpireWaiting(double now) {
         return true;
     });
     for (const Waiting& w : late) {
+        w.session->joining = false;
         lobby_->Vacate(w.room);
         Send(*w.session, JoinFailed{w.request, ErrorCode::GameClosed, "the room was never made"});
     }

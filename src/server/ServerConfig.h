@@ -36,6 +36,9 @@ struct ServerConfig {
     uint32_t helloTimeoutMs = 5000;
     int maxUngreeted = 2000;
     int maxClientsPerAddress = 256;
+    // Seats kept for clients of one address on their way to another worker (a client
+    // claims its seat within a round trip; one that never does keeps it for 10 s).
+    int maxSeatsOnTheWayPerAddress = 8;
 
     // Flood control, per client: a token bucket of messages and of bytes. Messages past
     // the bucket are dropped; a client that has more than `floodDropLimit` dropped in one

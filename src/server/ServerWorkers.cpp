@@ -17,7 +17,7 @@ int ServerWorkers::DefaultCount() {
 }
 
 ServerWorkers::ServerWorkers(const ServerConfig& config, int workers)
-    : config_(config), lobby_(std::max(workers, 1), config.maxRooms) {
+    : config_(config), lobby_(std::max(workers, 1), config.maxRooms, config.maxSeatsOnTheWayPerAddress) {
     for (int i = 0; i < lobby_.workers(); ++i) {
         ServerConfig c = config;
         if (c.port != 0)

@@ -8,13 +8,13 @@
 
 #include "character/MainCamera.h"
 #include "character/Player.h"
+#include "content/MapScene.h"
 #include "content/MenuBuilder.h"
 #include "match/MatchScene.h"
 #include "platform/anim/Animator.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
-#include "platform/ui/Canvas.h"
 #include "platform/ui/EventTrigger.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Joystick.h"
@@ -31,19 +31,21 @@ struct CharacterScene : testing::Test, MatchScene {
     EventTrigger* run = nullptr;
     RectTransform *hpBar = nullptr, *spBar = nullptr;
 
-    // Opens `scene` and adds the floor, the camera and the stand-in controls.
+    // Opens `scene` and adds the floor and the stand-in controls.
     G& OpenStage(const std::string& scene = "OfflineGameplay") {
         G& g = Open(scene);
+        // The scene brings its level's map; a stage is the bare floor below instead, so the
+        // map goes at once, and with its team lists the scene's own spawn of a character.
+        for (int id = 0; id < kArenaCount; ++id)
+            if (GameObject* map = engine->Find(ArenaDataName(id)))
+                engine->DestroyImmediate(map);
         GameObject* floor = engine->CreateGameObject("Floor");
         floor->transform().SetPosition({0, -0.5f, 0});
         floor->AddComponent<BoxCollider>()->SetSize({60, 1, 60});
-        GameObject* cam = engine->CreateGameObject("Main Camera");
-        cam->SetTag("MainCamera");
-        camera = cam->AddComponent<Camera>();
-        camera->usePhysicalProperties = true;
-        camera->sensorSize = {95, 24};
-        follow = cam->AddComponent<MainCamera>();
-        BuildControls(&g.canvas->gameObject());
+        // The scene's own camera, with its follow component.
+        camera = g.mainCamera.Get();
+        follow = camera ? camera->GetComponent<MainCamera>() : nullptr;
+        BuildControls(engine->Find("Canvas")); // the HUD canvas
         return g;
     }
 

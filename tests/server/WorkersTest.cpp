@@ -1,5 +1,6 @@
 #include <numeric>
 
+#include "BareClient.h"
 #include "RoomFixture.h"
 #include "server/ServerWorkers.h"
 
@@ -115,6 +116,37 @@ TEST_F(Workers, JoinsRacingAcrossWorkersNeverOverfillARoom) {
     ASSERT_TRUE(Until([&] { return host.client->currentRoom()->playerCount() == 10; }));
     Until([] { return false; }, 100); // nobody else arrives late
     EXPECT_EQ(host.client->currentRoom()->playerCount(), 10);
+}
+
+// Seats kept for clients on their way to another worker are bounded per client and per
+// address, so a client that never goes cannot hold a room full of them.
+TEST_F(Workers, SeatsOnTheWayAreBoundedPerClientAndAddress) {
+    Peer& host = RoomOnWorkerOne(10); // a room of 10 with its host in it
+    std::vector<std::unique_ptr<BareClient>> hoarders;
+    for (int i = 0; i < 12; ++i) {
+        hoarders.push_back(std::make_unique<BareClient>(workers->port(0)));
+        BareClient& h = *hoarders.back();
+        ASSERT_TRUE(Until([&] { h.Pump(); return h.connected; }));
+        h.Hello("h" + std::to_string(i));
+        wire::JoinRandom join{{{"tag", NetValue(10)}}, 10, wire::MatchmakingMode::SerialMatching, false, {}};
+        h.Send(join);
+        h.Send(join); // and again, while its seat is kept
+        ASSERT_TRUE(Until([&] { h.Pump(); return h.Count<wire::MoveToWorker>() + h.Count<wire::JoinFailed>() == 2; }));
+    }
+    int kept = 0;
+    for (auto& h : hoarders)
+        kept += h->Count<wire::MoveToWorker>();
+    EXPECT_EQ(kept, config.maxSeatsOnTheWayPerAddress); // one each, and no more from one address
+
+    // 1 + 8 of 10 seats are taken. This address may have no more seats kept on the way,
+    // but a player on the room's own worker still gets the last seat; then it is full.
+    Peer& moving = AddPeer("moving", 0, [](NetworkClient& c) { c.JoinRandomRoom({{"tag", NetValue(10)}}, 10); });
+    ASSERT_TRUE(Until([&] { return moving.recorder.Saw("joinRandomFailed"); }));
+    Peer& local = AddPeer("local", 1, [](NetworkClient& c) { c.JoinRandomRoom({{"tag", NetValue(10)}}, 10); });
+    ASSERT_TRUE(Until([&] { return local.client->inRoom(); }));
+    Peer& late = AddPeer("late", 1, [](NetworkClient& c) { c.JoinRandomRoom({{"tag", NetValue(10)}}, 10); });
+    ASSERT_TRUE(Until([&] { return late.recorder.Saw("joinRandomFailed"); }));
+    EXPECT_EQ(host.client->currentRoom()->playerCount(), 2);
 }
 
 } // namespace bf::test
