@@ -397,9 +397,8 @@ void BuildCorner(MenuBuilder& ui, GameObject* canvas, G* match) {
     Write(ui, "PingText", canvas, {1, 1}, {-140, -24}, {120, 20}, "PING -- ms", 13, TextAnchor::MiddleRight, kHealth);
     Write(ui, "FpsText", canvas, {1, 1}, {-140, -46}, {120, 20}, "-- FPS", 13, TextAnchor::MiddleRight,
           {1, 1, 1, 0.8f});
-    GameObject* feed = ui.Rect("ListNotificationKill", canvas, {1, 1}, {-160, -170}, {290, 170});
+    GameObject* feed = ui.Rect("ListNotificationKill", canvas, {1, 1}, {-176, -84}, {320, 170});
     feed->GetComponent<RectTransform>()->pivot = {0.5f, 1};
-    feed->GetComponent<RectTransform>()->anchoredPosition = {-160, -84};
     match->listNotificationKill = feed;
 }
 
@@ -494,15 +493,15 @@ void RegisterFeedEntry(Engine& engine, const char* name, Color killerColor) {
         auto* rt = root.AddComponent<RectTransform>();
         rt->anchorMin = rt->anchorMax = {1, 1};
         rt->pivot = {1, 1};
-        rt->sizeDelta = {290, 30};
+        rt->sizeDelta = {320, 30};
         Plate(ui, &root, {0, 0, 0, 0.5f});
         auto* entry = root.AddComponent<NotificationKill>();
         entry->namePlayerKillText =
-            Write(ui, "Killer", &root, {0, 0.5f}, {58, 0}, {108, 30}, "", 15, TextAnchor::MiddleRight, killerColor);
-        entry->iconGun = Icon(ui, "Icon", &root, {0.5f, 0.5f}, {0, 0}, 24, SpriteShape::None, Color::White());
-        entry->iconGun->GetComponent<RectTransform>()->sizeDelta = {56, 22};
+            Write(ui, "Killer", &root, {0, 0.5f}, {70, 0}, {124, 30}, "", 14, TextAnchor::MiddleRight, killerColor);
+        // A kill mark until the weapon's icon replaces it.
+        entry->iconGun = Icon(ui, "Icon", &root, {0.5f, 0.5f}, {0, 0}, 22, SpriteShape::Crosshair, Color::White());
         entry->namePlayerToBeKilledText =
-            Write(ui, "Victim", &root, {1, 0.5f}, {-58, 0}, {108, 30}, "", 15, TextAnchor::MiddleLeft);
+            Write(ui, "Victim", &root, {1, 0.5f}, {-70, 0}, {124, 30}, "", 14, TextAnchor::MiddleLeft);
     });
 }
 

@@ -43,8 +43,9 @@ struct CharacterScene : testing::Test, MatchScene {
         floor->transform().SetPosition({0, -0.5f, 0});
         floor->AddComponent<BoxCollider>()->SetSize({60, 1, 60});
         // The scene's own camera, with its follow component.
-        camera = g.mainCamera.Get();
-        follow = camera ? camera->GetComponent<MainCamera>() : nullptr;
+        GameObject* cam = engine->Find("Main Camera");
+        camera = cam->GetComponent<Camera>();
+        follow = cam->GetComponent<MainCamera>();
         BuildControls(engine->Find("Canvas")); // the HUD canvas
         return g;
     }

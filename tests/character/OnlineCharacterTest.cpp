@@ -53,7 +53,7 @@ protected:
             Engine& e = *engines[i];
             EngineScope scope(e);
             G::Instance->modeGame = mode;
-            e.CreateGameObject("RoomSetup")->AddComponent<StandInRoomSetup>();
+            StandInRoomSetup::ReplaceIn(e);
             GameObject* go = e.Get<NetworkClient>()->Instantiate("Player", {peers[i].team * 4.0f, 0, 0}, Quaternion(1, 0, 0, 0));
             own.push_back(go->GetComponent<Player>());
             ids.push_back(own.back()->view()->viewID());

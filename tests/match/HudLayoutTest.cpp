@@ -27,19 +27,12 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
-#include "profile/ControlLayout.h"
 
 namespace bf::test {
 namespace {
 
 const char* const kScenes[] = {"OfflineGameplay", "BattleRoyale", "Deathmatch"};
 
-// A player reaches a match through the menu, whose first run stores the factory layout.
-G& OpenAfterMenu(MatchScene& game, const char* scene) {
-    ControlLayout::WriteFactoryDefaults();
-    ControlLayout::CopyDefaultToCurrent();
-    return game.Open(scene);
-}
 
 template <class T>
 GameObject* Of(const Ref<T>& ref) {
@@ -155,7 +148,7 @@ TEST(HudLayout, EveryReferenceIsOnScreenAndNoTwoControlsOverlapAt16By9And4By3And
             SCOPED_TRACE(std::string(scene) + " at " + std::to_string(int(size.x)) + "x" + std::to_string(int(size.y)));
             MatchScene game;
             Screen::SetSize(static_cast<int>(size.x), static_cast<int>(size.y));
-            G& g = OpenAfterMenu(game, scene);
+            G& g = game.Open(scene); // a fresh profile: the factory layout
             const Rect screen{{0, 0}, size};
             for (auto& [name, go] : HudReferences(g)) {
                 ASSERT_TRUE(go) << name;
@@ -234,7 +227,7 @@ TEST(HudLayout, CanvasesSortHudThenSpawnMapThenFadeAndTouchThroughTheFlash) {
 // takes the HUD's sticks, buttons and bars, and draws its mini-map into the HUD's picture.
 TEST(HudLayout, TheLocalCharacterSpawnsThroughTheRoomSetupAndTakesTheHud) {
     MatchScene game;
-    G& g = OpenAfterMenu(game, "OfflineGameplay");
+    G& g = game.Open("OfflineGameplay");
     game.engine->StepFrames(1); // the level's map is in
     GameObject* points = game.engine->Find("ListSpawnTeam1");
     ASSERT_TRUE(points);
@@ -265,7 +258,7 @@ TEST(HudLayout, TheLocalCharacterSpawnsThroughTheRoomSetupAndTakesTheHud) {
 // The paths docs/hud.md lists, pressed the way a finger and the driver press them.
 TEST(HudLayout, TheDocumentedControlsTakeTapsAndTheSticksHold) {
     MatchScene game;
-    G& g = OpenAfterMenu(game, "OfflineGameplay");
+    G& g = game.Open("OfflineGameplay");
     game.engine->StepSeconds(1.2f); // past the fade
     int clicks = 0;
     for (Ref<Button>* b : {&g.reloadButton, &g.aimButton, &g.jumpButton, &g.weapon1, &g.weapon2})

@@ -20,7 +20,6 @@
 #include "platform/ui/ObjectPath.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "profile/ControlLayout.h"
 
 namespace bf::test {
 namespace {
@@ -38,8 +37,6 @@ protected:
         renderer = engine->Get<Renderer>();
         if (!renderer->hasWindow())
             GTEST_SKIP() << "no display and no EGL: an OpenGL 3.3 context could not be created";
-        ControlLayout::WriteFactoryDefaults(); // as the menu's first run does
-        ControlLayout::CopyDefaultToCurrent();
         engine->LoadScene(scene());
         engine->StepFrames(1);
         Prepare();
@@ -118,7 +115,13 @@ TEST_F(HudScreenshotBattleRoyale, InPlayTheHudShowsAliveKillsAndTheZone) {
     GameManager::Instance->canvasSelectSpawnPosition->SetActive(false);
     GameManager::Instance->timeSearchingForPlayer->SetActive(false);
     GameManager::Instance->statusNetworkText->transform().parent()->gameObject().SetActive(false);
+    GameManager::Instance->ShowKillNotification(0, "PLAYER#4821", "TESTER", 3);
+    GameManager::Instance->ShowKillNotification(0, "TESTER", "PLAYER#77", 9);
+    GameManager::Instance->HandleShowKillUI(1);
+    GameManager::Instance->pickupGun1->SetActive(true);
+    engine->StepFrames(2);
     const Picture p = Shot("-playing");
+    EXPECT_EQ(GameManager::Instance->listNotificationKill->transform().childCount(), 2);
     const Rect zone = RectOf("Canvas/GroupUIBattleRoyale/Zone/IconForceFieldDamage");
     const Color ring = p.At(int(zone.min.x + 1), int(zone.center().y));
     EXPECT_GT(ring.b, ring.g + 0.2f) << "zone icon";
