@@ -71,21 +71,22 @@ public:
         label->horizontalOverflow = HorizontalWrapMode::Overflow;
         return label;
     }
-    template <class Fn>
+    // A painted button whose click runs `handler` on `owner` (with `bound` arguments).
+    template <class Owner, class Handler, class... Bound>
     Button* MakeButton(const std::string& name, GameObject* parent, Vector2 at, Vector2 offset, Vector2 size,
-                       Color color, const Object* owner, Fn&& onClick) {
+                       Color color, Owner* owner, Handler handler, Bound... bound) {
         GameObject* go = Rect(name, parent, at, offset, size);
         Paint(go, color);
         auto* button = go->AddComponent<Button>();
-        button->onClick.AddListener(owner, std::forward<Fn>(onClick));
+        button->onClick.AddListener(owner, handler, bound...);
         return button;
     }
     // A button whose child 0 is its selected marker (an accent frame, hidden until
     // marked) and child 1 its caption.
+    template <class Owner, class Handler, class... Bound>
     Button* Marked(const std::string& name, GameObject* parent, Vector2 at, Vector2 offset, Vector2 size,
-                       const std::string& caption, int captionSize, const Object* owner,
-                       std::function<void()> onClick) {
-        Button* button = MakeButton(name, parent, at, offset, size, kPlate, owner, std::move(onClick));
+                   const std::string& caption, int captionSize, Owner* owner, Handler handler, Bound... bound) {
+        Button* button = MakeButton(name, parent, at, offset, size, kPlate, owner, handler, bound...);
         GameObject* marker = Fill("Selected", &button->gameObject());
         Paint(marker, kAccent, SpriteShape::RoundedRect)->raycastTarget = false;
         marker->SetActive(false);
@@ -138,7 +139,7 @@ void BuildHeader(MenuBuilder& ui, GameObject* canvas, MainMenu* menu) {
     ui.Paint(header, kBar, SpriteShape::None);
 
     Button* name = ui.MakeButton("NameButton", header, {0, 0.5f}, {170, 0}, {300, 64}, kPlate, menu,
-                                 [menu] { menu->PanelNamePlayer(); });
+                                 &MainMenu::PanelNamePlayer);
     menu->namePlayerText = ui.Label("NamePlayerText", &name->gameObject(), "", 26);
     menu->eloText = ui.Label("EloText", ui.Rect("Elo", header, {0, 0.5f}, {430, 0}, {180, 64}), "", 24,
                              TextAnchor::MiddleLeft, kAccent);
@@ -191,7 +192,7 @@ void BuildTabs(MenuBuilder& ui, GameObject* canvas, MainMenu* menu) {
     for (int i = 0; i < 5; ++i) {
         const Tab& t = entries[i];
         Button* tab = ui.Marked(t.name, tabs, {0.1f + 0.2f * static_cast<float>(i), 0.5f}, {0, 0},
-                                    {220, 70}, t.caption, 24, menu, [menu, h = t.handler] { (menu->*h)(); });
+                                    {220, 70}, t.caption, 24, menu, t.handler);
         menu->*t.android = &tab->gameObject();
         menu->*t.ios = &tab->gameObject();
     }
@@ -225,9 +226,9 @@ void BuildHomePage(MenuBuilder& ui, GameObject* page, MainMenu* menu) {
     for (int i = 0; i < 4; ++i) {
         const Mode& m = modes[i];
         Button* button = ui.Marked(m.name, page, {0.5f, 0.5f}, {-465 + 310 * static_cast<float>(i), 40},
-                                       {280, 240}, m.caption, 28, menu, [menu, i] { menu->ButtonModeGame(i); });
+                                       {280, 240}, m.caption, 28, menu, &MainMenu::ButtonModeGame, i);
         // The marker frames the plate: a slightly larger accent under a plate-coloured inlay.
-        GameObject* inlay = ui.Rect("Inlay", &button->transform().GetChild(0)->gameObject(), {0.5f, 0.5f},
+        GameObject* inlay = ui.Rect("Inlay", ChildAt(&button->gameObject(), 0), {0.5f, 0.5f},
                                     {0, 0}, {264, 224});
         ui.Paint(inlay, kPlate)->raycastTarget = false;
         Text* hint = ui.Label("Hint", &button->gameObject(), m.hint, 20, TextAnchor::LowerCenter, kMuted);
@@ -235,13 +236,13 @@ void BuildHomePage(MenuBuilder& ui, GameObject* page, MainMenu* menu) {
         menu->*m.field = &button->gameObject();
     }
     Button* play = ui.MakeButton("PlayButton", page, {0.5f, 0}, {0, 70}, {360, 100}, kPlay, menu,
-                                 [menu] { menu->OnClickPlay(); });
+                                 &MainMenu::OnClickPlay);
     ui.Label("Label", &play->gameObject(), "PLAY", 44);
     Button* ranking = ui.MakeButton("RankingButton", page, {0, 0}, {110, 70}, {180, 70}, kPlate, menu,
-                                    [menu] { menu->Ranking(); });
+                                    &MainMenu::Ranking);
     ui.Label("Label", &ranking->gameObject(), "RANKING", 22);
     Button* exit = ui.MakeButton("ExitButton", page, {1, 0}, {-110, 70}, {180, 70}, kDanger, menu,
-                                 [menu] { menu->ExitGame(); });
+                                 &MainMenu::ExitGame);
     ui.Label("Label", &exit->gameObject(), "EXIT", 22);
 }
 
@@ -252,7 +253,7 @@ void BuildMoreGamePage(MenuBuilder& ui, GameObject* page, MainMenu* menu) {
         const float x = -525 + 150 * static_cast<float>(i % kColumns);
         const float y = 150 - 80 * static_cast<float>(i / kColumns);
         Button* game = ui.MakeButton("Game" + std::to_string(i), page, {0.5f, 0.5f}, {x, y - 20}, {130, 62},
-                                     kPlate, menu, [menu, i] { menu->LinkToGooglePlay(i); });
+                                     kPlate, menu, &MainMenu::LinkToGooglePlay, i);
         ui.Label("Label", &game->gameObject(), "GAME " + std::to_string(i + 1), 20);
     }
 }
@@ -275,7 +276,7 @@ void BuildRatePanel(MenuBuilder& ui, GameObject* canvas, MainMenu* menu) {
     };
     for (const Answer& a : answers) {
         Button* button = ui.MakeButton(a.name, box, {0.5f, 0}, {a.x, 55}, {170, 64}, a.color, menu,
-                                       [menu, h = a.handler] { (menu->*h)(); });
+                                       a.handler);
         ui.Label("Label", &button->gameObject(), a.caption, 24);
     }
     panel->SetActive(false);
@@ -299,10 +300,10 @@ void BuildNamePanel(MenuBuilder& ui, GameObject* canvas, MainMenu* menu) {
     creator->inputField = field;
 
     Button* confirm = ui.MakeButton("ConfirmButton", box, {0.5f, 0}, {0, 55}, {220, 64}, kPlay, creator,
-                                    [creator] { creator->OnSubmit(); });
+                                    &CreatorPlayername::OnSubmit);
     ui.Label("Label", &confirm->gameObject(), "OK", 26);
     Button* close = ui.MakeButton("CloseButton", box, {1, 1}, {-35, -35}, {48, 48}, kDanger, creator,
-                                  [creator] { creator->OnCancel(); });
+                                  &CreatorPlayername::OnCancel);
     ui.Paint(ui.Rect("Icon", &close->gameObject(), {0.5f, 0.5f}, {0, 0}, {26, 26}), kText, SpriteShape::Cross)
         ->raycastTarget = false;
     menu->namePlayerPanel = panel;

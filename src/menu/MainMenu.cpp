@@ -125,8 +125,7 @@ void MainMenu::ShowPage(Page page) {
     // ends with the chosen tab marked.
     for (const Entry& e : entries) {
         for (const Ref<GameObject>& tab : {e.android, e.ios})
-            if (tab && tab->transform().childCount() > 0)
-                tab->transform().GetChild(0)->gameObject().SetActive(false);
+            SetChildActive(tab, 0, false);
         if (e.content)
             e.content->SetActive(false);
     }
@@ -134,8 +133,7 @@ void MainMenu::ShowPage(Page page) {
         moreGamePageIOS->SetActive(false);
     const Entry& shown = entries[static_cast<int>(page)];
     for (const Ref<GameObject>& tab : {shown.android, shown.ios})
-        if (tab && tab->transform().childCount() > 0)
-            tab->transform().GetChild(0)->gameObject().SetActive(true);
+        SetChildActive(tab, 0, true);
     if (shown.content)
         shown.content->SetActive(true);
     SoundManager::Click();
@@ -186,8 +184,7 @@ void MainMenu::OnClickPlay() {
 
 void MainMenu::MarkMode(const Ref<GameObject>& marked) {
     for (const Ref<GameObject>& button : {battleRoyaleButton, deathmatchButton, levelButton, survivalButton})
-        if (button && button->transform().childCount() > 0)
-            button->transform().GetChild(0)->gameObject().SetActive(button == marked);
+        SetChildActive(button, 0, button == marked);
 }
 
 void MainMenu::UpdateModeMarkers() {
@@ -204,8 +201,8 @@ void MainMenu::UpdateModeMarkers() {
         MarkMode(survivalButton);
     }
     // Whatever the mode, so that the button never shows a stale mission.
-    if (levelButton && levelButton->transform().childCount() > 1)
-        if (Text* label = levelButton->transform().GetChild(1)->gameObject().GetComponentInChildren<Text>(true))
+    if (GameObject* caption = ChildAt(levelButton, 1))
+        if (Text* label = caption->GetComponentInChildren<Text>(true))
             label->text = "LEVEL " + std::to_string(PlayerPrefs::GetInt("Level") + 1);
 }
 

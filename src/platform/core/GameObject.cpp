@@ -41,4 +41,17 @@ Component* GameObject::Attach(std::unique_ptr<Component> component) {
     return engine_->AttachComponent(*this, std::move(component));
 }
 
+GameObject* ChildAt(GameObject* obj, int index) {
+    if (!obj || index < 0 || index >= obj->transform().childCount())
+        return nullptr;
+    return &obj->transform().children()[static_cast<size_t>(index)]->gameObject();
+}
+
+bool SetChildActive(GameObject* obj, int index, bool active) {
+    GameObject* child = ChildAt(obj, index);
+    if (child)
+        child->SetActive(active);
+    return child != nullptr;
+}
+
 } // namespace bf

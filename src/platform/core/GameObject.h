@@ -1,4 +1,5 @@
 #pragma once
+#include <concepts>
 #include <memory>
 #include <string>
 #include <vector>
@@ -119,5 +120,20 @@ private:
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
 };
+
+// Children by position, the way menus and HUDs find their widgets ("child 0 of a tab is
+// its marker"). Quiet by design: a null object or a position out of range gives null,
+// or does nothing, without a log line.
+//
+//     SetChildActive(tab, 0, selected);
+//     if (GameObject* label = ChildAt(levelButton, 1)) ...
+//     ChildAt(panel, 2, 0)  // child 0 of child 2
+GameObject* ChildAt(GameObject* obj, int index);
+template <std::convertible_to<int>... More>
+GameObject* ChildAt(GameObject* obj, int index, int next, More... more) {
+    return ChildAt(ChildAt(obj, index), next, static_cast<int>(more)...);
+}
+// True when there was such a child.
+bool SetChildActive(GameObject* obj, int index, bool active);
 
 } // namespace bf

@@ -26,6 +26,9 @@ public:
 
     WeakControl* AcquireWeak() const;
     static void ReleaseWeak(WeakControl* control);
+    // Logs which Ref was dereferenced while null and aborts. `function` is the compiler's
+    // name of the Ref member, which carries the type.
+    [[noreturn]] static void NullRefDereferenced(const char* function, bool wasSet);
 
 private:
     int instanceId_;

@@ -54,6 +54,26 @@ TEST_F(Destruction, RefOutlivesTheEngineThatOwnedItsTarget) {
     EXPECT_FALSE(survivor);
 }
 
+// Only debug builds check; elsewhere `->` on a null Ref is the crash it always was.
+TEST(RefDeathTest, DereferencingANullRefStopsWithItsTypeInDebugBuilds) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "the check is compiled into debug builds only";
+#else
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    Ref<Probe> never;
+    EXPECT_DEATH((void)never->label, "null Ref<bf::test::.*Probe>: it was never set");
+    EXPECT_DEATH(
+        {
+            Engine engine{EngineOptions{.seed = 1}};
+            CallLog log;
+            Ref<Probe> gone = engine.CreateGameObject("go")->AddComponent<Probe>("P", log);
+            engine.DestroyImmediate(&gone->gameObject());
+            (void)*gone;
+        },
+        "null Ref<bf::test::.*Probe>: its object was destroyed");
+#endif
+}
+
 TEST_F(Destruction, DestroyTakesEffectAtTheEndOfTheFrame) {
     GameObject* victim = engine.CreateGameObject("victim");
     victim->AddComponent<Probe>("V", log);
