@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/core/Component.h"
+#include "platform/core/FieldRegistry.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Static.h"
@@ -45,6 +46,9 @@ public:
     Ref<GameObject> battleRoyaleButton, deathmatchButton, levelButton, survivalButton;
     float maxTimeTry = 120; // seconds of a video trial
     float time = 0;         // accumulator of the once-a-second trial watchdog
+    static void Expose(FieldRegistry::Builder<MainMenu>& fields) {
+        fields.Field("maxTimeTry", &MainMenu::maxTimeTry).Field("time", &MainMenu::time);
+    }
 
     // --- Lifecycle -------------------------------------------------------------------
     // Sets Instance, then SetupFirstRun, activates the home, loadout and skin pages so
