@@ -646,15 +646,15 @@ void Engine::UnloadScene(std::string_view name) {
     loadQueue_.push_back({std::string(name), LoadSceneMode::Additive, true});
 }
 
-Scene* Engine::GetSceneByName(std::string_view name) const {
+Ref<Scene> Engine::GetSceneByName(std::string_view name) const {
     for (auto& s : scenes_)
         if (s->name() == name)
             return s.get();
     return nullptr;
 }
 
-std::vector<Scene*> Engine::loadedScenes() const {
-    std::vector<Scene*> out;
+std::vector<Ref<Scene>> Engine::loadedScenes() const {
+    std::vector<Ref<Scene>> out;
     if (active_)
         out.push_back(active_);
     for (auto& s : scenes_)
@@ -668,7 +668,7 @@ void Engine::FlushSceneLoads() {
     loadQueue_.clear();
     for (auto& load : loads) {
         if (load.unload) {
-            if (Scene* s = GetSceneByName(load.name))
+            if (Ref<Scene> s = GetSceneByName(load.name))
                 DestroyScene(*s);
         } else {
             DoLoad(load);
@@ -677,10 +677,19 @@ void Engine::FlushSceneLoads() {
 }
 
 void Engine::DestroyScene(Scene& scene) {
-    // Weakly: an OnDestroy may take another root with it.
-    for (Ref<GameObject> root : RefsTo(scene.GetRootGameObjects()))
-        if (root)
-            DestroyObjectNow(*root);
+    // Weakly: an OnDestroy may take another root with it. It may also create objects (an
+    // explosion, a dropped gun), which join this scene while it is the active one; they
+    // go with it, pass after pass, until it has no roots left.
+    std::vector<GameObject*> roots = scene.GetRootGameObjects();
+    for (int pass = 0; pass < 16 && !roots.empty(); ++pass) {
+        for (Ref<GameObject> root : RefsTo(roots))
+            if (root)
+                DestroyObjectNow(*root);
+        roots = scene.GetRootGameObjects();
+    }
+    if (!roots.empty())
+        spdlog::error("scene '{}' kept creating objects while unloading; {} left without a scene",
+                      scene.name(), roots.size());
     ForEachSubsystem([&](Subsystem& s) { s.OnSceneUnloaded(scene); });
     scene.loaded_ = false;
     if (active_ == &scene)

@@ -133,9 +133,10 @@ public:
     // to LoadScene, because objects the running hooks still use would vanish under them.
     void LoadSceneNow(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
     void UnloadScene(std::string_view name); // at the end of the frame
-    Scene* activeScene() const { return active_; }
-    Scene* GetSceneByName(std::string_view name) const;
-    std::vector<Scene*> loadedScenes() const; // active first
+    // Handles that read null once their scene is unloaded.
+    Ref<Scene> activeScene() const { return active_; }
+    Ref<Scene> GetSceneByName(std::string_view name) const;
+    std::vector<Ref<Scene>> loadedScenes() const; // active first
     Scene& dontDestroyScene() { return *persistent_; }
 
     // --- [SECTION] Subsystems --------------------------------------------------------------

@@ -35,7 +35,7 @@ void GameObject::SetActive(bool active) {
     engine_->OnActiveChanged(*this, was);
 }
 
-Scene* GameObject::scene() const { return engine_->SceneOf(*this); }
+Ref<Scene> GameObject::scene() const { return engine_->SceneOf(*this); }
 
 Component* GameObject::Attach(std::unique_ptr<Component> component) {
     return engine_->AttachComponent(*this, std::move(component));

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/Object.h"
+#include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
 
 namespace bf {
@@ -36,7 +37,8 @@ public:
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
     Engine& engine() const { return *engine_; }
-    Scene* scene() const;
+    // The scene of its root; null once that scene is unloaded.
+    Ref<Scene> scene() const;
 
     // --- Components ---------------------------------------------------------------------
     // Awake and OnEnable run at once when the object is active, or when it first becomes
@@ -109,7 +111,7 @@ private:
     }
 
     Engine* engine_;
-    Scene* scene_ = nullptr; // set on roots; children use their root's
+    Ref<Scene> scene_; // set on roots; children use their root's
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;

@@ -12,8 +12,8 @@ struct WeakControl {
     uint32_t refs = 0;
 };
 
-// Base of everything a scene owns (game objects and components). Not copyable: identity
-// matters, and Refs point at exactly one instance.
+// Base of everything a scene owns (game objects and components) and of scenes, so that a
+// Ref reaches each. Not copyable: identity matters, and Refs point at exactly one instance.
 class Object {
 public:
     Object();
