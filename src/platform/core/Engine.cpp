@@ -116,9 +116,12 @@ void Engine::ForEachSubsystem(Fn&& fn) {
 }
 
 template <class Fn>
-void Engine::ForEachRunning(Fn&& fn) {
-    // Components added during the pass have not started and wait for the next frame.
+void Engine::ForEachRunning(FrameHook hook, Fn&& fn) {
+    // Components added during the pass have not started and wait for the next frame. The
+    // hook bits sit apart from the components, so those without the hook are not touched.
     for (size_t i = 0, n = components_.size(); i < n; ++i) {
+        if (!(frameHooks_[i] & hook))
+            continue;
         Component* c = components_[i];
         if (c && c->started_ && c->live_)
             fn(*c);
@@ -146,7 +149,7 @@ void Engine::Frame(float realDelta) {
     while (t.fixedTime + t.fixedDeltaTime <= t.time + 1e-7) {
         t.fixedTime += t.fixedDeltaTime;
         t.inFixedStep = true;
-        ForEachRunning([](Component& c) { c.FixedUpdate(); });
+        ForEachRunning(kFixedUpdateHook, [](Component& c) { c.FixedUpdate(); });
         ForEachSubsystem([&](Subsystem& s) { s.OnFixedStep(t.fixedDeltaTime); });
         coroutines_.Resume(CoroutineScheduler::Phase::AfterFixedStep);
         t.inFixedStep = false;
@@ -155,10 +158,10 @@ void Engine::Frame(float realDelta) {
 
     ForEachSubsystem([](Subsystem& s) { s.OnPreUpdate(); });
     FlushStarts();
-    ForEachRunning([](Component& c) { c.Update(); });
+    ForEachRunning(kUpdateHook, [](Component& c) { c.Update(); });
     coroutines_.Resume(CoroutineScheduler::Phase::AfterUpdate);
     ForEachSubsystem([](Subsystem& s) { s.OnPostUpdate(); });
-    ForEachRunning([](Component& c) { c.LateUpdate(); });
+    ForEachRunning(kLateUpdateHook, [](Component& c) { c.LateUpdate(); });
     ForEachSubsystem([](Subsystem& s) { s.OnRender(); });
     coroutines_.Resume(CoroutineScheduler::Phase::EndOfFrame);
 
@@ -287,7 +290,7 @@ void Engine::OnReparented(GameObject& go, bool wasActive, Scene* oldScene) {
     OnActiveChanged(go, wasActive);
 }
 
-Component* Engine::AttachComponent(GameObject& go, std::unique_ptr<Component> c) {
+Component* Engine::AttachComponent(GameObject& go, std::unique_ptr<Component> c, uint8_t frameHooks) {
     if (go.destroying_) {
         spdlog::error("AddComponent on '{}', which is being destroyed; the component is dropped",
                       go.name());
@@ -297,6 +300,7 @@ Component* Engine::AttachComponent(GameObject& go, std::unique_ptr<Component> c)
     raw->gameObject_ = &go;
     raw->slot_ = components_.size();
     components_.push_back(raw);
+    frameHooks_.push_back(frameHooks);
     go.components_.push_back(std::move(c));
     if (go.constructing_)
         return raw;
@@ -466,6 +470,7 @@ void Engine::Release(GameObject& go) {
     for (auto& c : go.components_)
         components_[c->slot_] = nullptr;
     objects_[go.slot_].reset();
+    holes_ = true;
 }
 
 void Engine::DestroyObjectNow(GameObject& go) {
@@ -500,6 +505,7 @@ void Engine::DestroyComponentNow(Component& c) {
     if (!self)
         return;
     components_[c.slot_] = nullptr;
+    holes_ = true;
     auto& list = c.gameObject_->components_;
     auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &c; });
     if (it != list.end())
@@ -507,6 +513,10 @@ void Engine::DestroyComponentNow(Component& c) {
 }
 
 void Engine::Compact() {
+    // Most frames destroy nothing; a standing HUD should not pay for a pass over it.
+    if (!holes_)
+        return;
+    holes_ = false;
     size_t n = 0;
     for (auto& o : objects_)
         if (o) {
@@ -515,12 +525,14 @@ void Engine::Compact() {
         }
     objects_.resize(n);
     n = 0;
-    for (Component* c : components_)
-        if (c) {
+    for (size_t i = 0; i < components_.size(); ++i)
+        if (Component* c = components_[i]) {
             c->slot_ = n;
+            frameHooks_[n] = frameHooks_[i];
             components_[n++] = c;
         }
     components_.resize(n);
+    frameHooks_.resize(n);
 }
 
 // ---------------------------------------------------------------------------------------

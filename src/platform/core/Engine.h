@@ -188,7 +188,8 @@ public:
     int RootSiblingIndex(const GameObject& root) const;
     Scene* SceneOf(const GameObject& go) const;
     // Null when the component could not stay: its object is dying, or it destroyed itself.
-    Component* AttachComponent(GameObject& go, std::unique_ptr<Component> c);
+    // `frameHooks` are the per-frame hooks its type overrides (FrameHooksOf).
+    Component* AttachComponent(GameObject& go, std::unique_ptr<Component> c, uint8_t frameHooks);
     void OnActiveChanged(GameObject& go, bool wasActive);
     void OnEnabledChanged(Component& c);
 
@@ -227,7 +228,7 @@ private:
     void Release(GameObject& go);
     void Compact();
     template <class Fn>
-    void ForEachRunning(Fn&& fn);
+    void ForEachRunning(FrameHook hook, Fn&& fn);
     template <class Fn>
     void ForEachSubsystem(Fn&& fn);
 
@@ -238,6 +239,8 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_; // creation order, null holes until Compact
     std::vector<Component*> components_;               // creation order, null holes until Compact
+    std::vector<uint8_t> frameHooks_;                  // per entry of components_: FrameHook bits
+    bool holes_ = false;                               // a null entry waits for Compact
     std::vector<Ref<Component>> startQueue_;
     std::vector<Ref<GameObject>> constructing_;        // objects waiting for their builder to end
     int constructionDepth_ = 0;

@@ -37,8 +37,8 @@ void GameObject::SetActive(bool active) {
 
 Ref<Scene> GameObject::scene() const { return engine_->SceneOf(*this); }
 
-Component* GameObject::Attach(std::unique_ptr<Component> component) {
-    return engine_->AttachComponent(*this, std::move(component));
+Component* GameObject::Attach(std::unique_ptr<Component> component, uint8_t frameHooks) {
+    return engine_->AttachComponent(*this, std::move(component), frameHooks);
 }
 
 GameObject* ChildAt(GameObject* obj, int index) {

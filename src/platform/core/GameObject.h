@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/FrameHooks.h"
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
@@ -48,7 +49,7 @@ public:
     // component destroyed itself in Awake.
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {
-        return static_cast<T*>(Attach(std::make_unique<T>(std::forward<Args>(args)...)));
+        return static_cast<T*>(Attach(std::make_unique<T>(std::forward<Args>(args)...), FrameHooksOf<T>()));
     }
     template <class T>
     T* GetComponent() const {
@@ -98,7 +99,7 @@ private:
     friend class Engine;
     friend class Transform;
     GameObject(Engine& engine, std::string name);
-    Component* Attach(std::unique_ptr<Component> component);
+    Component* Attach(std::unique_ptr<Component> component, uint8_t frameHooks);
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy())
