@@ -62,6 +62,10 @@ function(boxfire_test name)
     # already unloaded, so LeakSanitizer can neither attribute nor suppress them.
     # Address and undefined-behaviour checks stay on.
     list(APPEND properties ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=set:detect_leaks=0")
+  elseif(BOXFIRE_SANITIZE)
+    # System libraries that leak at exit whatever their caller does (see the file).
+    list(APPEND properties ENVIRONMENT_MODIFICATION
+      "LSAN_OPTIONS=set:suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan-suppressions.txt")
   endif()
   gtest_discover_tests(test_${name} DISCOVERY_MODE PRE_TEST PROPERTIES ${properties})
 endfunction()

@@ -4,7 +4,10 @@
 
 #include <spdlog/spdlog.h>
 
+#include "app/ProfileNotice.h"
 #include "content/Content.h"
+#include "content/Layers.h"
+#include "platform/ads/AdService.h"
 #include "platform/anim/AnimationSystem.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
@@ -21,6 +24,8 @@
 
 namespace bf {
 
+const char* const GameSettings::kAdsConfigPath = BOXFIRE_ADS_CONFIG;
+
 std::unique_ptr<Engine> CreateGame(const GameSettings& settings) {
     EngineOptions options{settings.seed, settings.headless};
     while (options.seed == 0)
@@ -35,11 +40,14 @@ std::unique_ptr<Engine> CreateGame(const GameSettings& settings) {
         engine->AddSubsystem<KeyValueStore>(settings.profilePath);
     engine->AddSubsystem<PhysicsWorld>(*engine);
     engine->AddSubsystem<NavMesh>(*engine); // builds from the physics world's static colliders
+    InstallCollisionPlan(*engine);
     auto& input = engine->AddSubsystem<InputSystem>(*engine);
     engine->AddSubsystem<NetworkClient>(*engine).SetAppSettings(settings.network);
     EmbeddedServer::Install(*engine); // when nothing answers at a loopback address
     auto& ui = engine->AddSubsystem<UISystem>(*engine);
     engine->AddSubsystem<EventSystem>(*engine, ui, input);
+    // After the UI and the event system: its house ads draw and take pointers there.
+    engine->AddSubsystem<AdService>(*engine, AdConfig::Load(settings.adsConfigPath));
     engine->AddSubsystem<AnimationSystem>(*engine);
     engine->AddSubsystem<AudioSystem>(*engine);
     // After the UI, whose draw list it draws in the same OnRender pass. Headless it
@@ -48,6 +56,7 @@ std::unique_ptr<Engine> CreateGame(const GameSettings& settings) {
     renderer.SetUIDrawList(&ui.drawList());
     input.SetSdlEventHook([&renderer](const SDL_Event& e) { renderer.HandleEvent(e); });
     engine->AddSubsystem<QualitySettings>(*engine);
+    engine->AddSubsystem<ProfileNotice>(*engine);
 
     RegisterContent(*engine);
     return engine;

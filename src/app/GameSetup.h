@@ -17,6 +17,10 @@ struct GameSettings {
     uint32_t seed = 0;       // 0 draws one, and the log says which
     bool headless = true;    // no window, no sound device
     NetworkSettings network{}; // where the room service is; hosted here when absent
+    std::string adsConfigPath = kAdsConfigPath; // ad units and house-ads settings (docs/ads.md)
+
+    // The settings file of the source tree, config/ads.json.
+    static const char* const kAdsConfigPath;
 };
 
 // A new engine, made current, with the store and the content registered. No scene is

@@ -1,18 +1,40 @@
 #include "content/Content.h"
 
+#include "content/HouseAds.h"
 #include "content/LogoScene.h"
 #include "content/MainMenuScene.h"
+#include "content/ShowcaseScene.h"
 #include "menu/MenuFields.h"
 #include "platform/core/Engine.h"
 
 namespace bf {
 
+namespace {
+struct SceneEntry {
+    const char* name;
+    void (*build)(Engine& engine, Scene& scene);
+};
+// Build indices follow this order; the game starts in scene 0.
+constexpr SceneEntry kScenes[] = {
+    {"Logo", &BuildLogoScene},
+    {"MainMenu", &BuildMainMenuScene},
+    {"Showcase", &BuildShowcaseScene},
+};
+} // namespace
+
 void RegisterContent(Engine& engine) {
     // Each gameplay folder's exported fields, for the driver's `objects`.
     RegisterMenuFields();
-    // Build indices follow this order; the game starts in scene 0.
-    engine.RegisterScene("Logo", [&engine](Scene& scene) { BuildLogoScene(engine, scene); });
-    engine.RegisterScene("MainMenu", [&engine](Scene& scene) { BuildMainMenuScene(engine, scene); });
+    for (const SceneEntry& entry : kScenes)
+        engine.RegisterScene(entry.name, [&engine, build = entry.build](Scene& scene) { build(engine, scene); });
+    RegisterHouseAds(engine);
+}
+
+std::vector<std::string_view> ContentSceneNames() {
+    std::vector<std::string_view> names;
+    for (const SceneEntry& entry : kScenes)
+        names.emplace_back(entry.name);
+    return names;
 }
 
 } // namespace bf

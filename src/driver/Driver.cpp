@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
@@ -35,6 +36,15 @@
 namespace bf {
 
 namespace {
+// The line parses as a JSON object (with the request parser's depth limit).
+bool IsJsonObject(std::string_view line) {
+    try {
+        return DriverRequest::Parse(line).is_object();
+    } catch (const DriverError&) {
+        return false;
+    }
+}
+
 using Json = nlohmann::ordered_json;
 
 constexpr double kMaxStepSeconds = 3600;
@@ -150,7 +160,7 @@ int Driver::Run() {
             return 1;
         }
         LineStream stream(STDIN_FILENO, answers, kMaxLineBytes);
-        Serve(stream);
+        Serve(stream, /*fromSocket=*/false);
         ::close(answers);
     } else {
         TcpListener listener(*options_.port);
@@ -167,7 +177,7 @@ int Driver::Run() {
                 continue;
             spdlog::info("driver: client connected");
             LineStream stream(client, client, kMaxLineBytes);
-            Serve(stream);
+            Serve(stream, /*fromSocket=*/true);
             ::close(client);
             spdlog::info("driver: client disconnected");
         }
@@ -182,14 +192,23 @@ int Driver::Run() {
     return exitCode;
 }
 
-void Driver::Serve(LineStream& stream) {
+void Driver::Serve(LineStream& stream, bool fromSocket) {
     std::string line;
+    bool first = true;
     while (!quit_) {
         LineStream::Read read = stream.ReadLine(line);
         if (read == LineStream::Read::End || (read == LineStream::Read::Idle && Stopping()))
             return;
         if (read == LineStream::Read::Idle)
             continue;
+        // A web page may send a request to 127.0.0.1 with JSON lines after its headers;
+        // a script's first line is a request, never "POST / HTTP/1.1".
+        if (fromSocket && std::exchange(first, false) &&
+            (read != LineStream::Read::Line || !IsJsonObject(line))) {
+            spdlog::warn("driver: closed a connection whose first line is not a JSON object (a web "
+                         "page's request?); nothing it sent was run");
+            return;
+        }
         std::string answer = read == LineStream::Read::Line
                                  ? Handle(line)
                                  : ErrorAnswer("line longer than " + std::to_string(kMaxLineBytes) +

@@ -45,8 +45,9 @@ public:
     // Serves the transport of the options until the script quits (or standard input
     // ends); the process's exit code. A TCP client that disconnects makes room for the next.
     int Run();
-    // Answers every line of `stream` until quit or the end of its input.
-    void Serve(LineStream& stream);
+    // Answers every line of `stream` until quit or the end of its input. From a socket,
+    // a first line that is not a JSON object closes the connection unanswered.
+    void Serve(LineStream& stream, bool fromSocket);
     // One request line in, one answer out (no newline). Never throws.
     std::string Handle(std::string_view line);
     // The script or the game quit: the engine has shut down, quit callbacks ran.

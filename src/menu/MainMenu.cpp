@@ -1,6 +1,8 @@
 #include "menu/MainMenu.h"
 
 #include <algorithm>
+#include <iterator>
+#include <string_view>
 
 #include "menu/SoundManager.h"
 #include "menu/StoreLinks.h"
@@ -8,12 +10,11 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/net/NetworkClient.h"
-#include "platform/store/PlayerPrefs.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "profile/ControlLayout.h"
 #include "profile/ProfileDefaults.h"
-#include "profile/ProfileKey.h"
+#include "profile/Prefs.h"
 #include "profile/WeaponCatalogue.h"
 
 namespace bf {
@@ -37,40 +38,40 @@ void MainMenu::Awake() {
 
 void MainMenu::SetupFirstRun() {
     ControlLayout::WriteFactoryDefaults();
-    PlayerPrefs::Once("FirstCustomControl", [] { ControlLayout::CopyDefaultToCurrent(); });
-    PlayerPrefs::Once("FirstElo", [] {
-        PlayerPrefs::SetString("TypeGame", D::kTypeGame);
-        PlayerPrefs::SetInt("Elo", D::kElo);
+    Prefs::Once(key::FirstCustomControl, [] { ControlLayout::CopyDefaultToCurrent(); });
+    Prefs::Once(key::FirstElo, [] {
+        Prefs::Set(key::TypeGame, D::kTypeGame);
+        Prefs::Set(key::Elo, D::kElo);
     });
-    PlayerPrefs::Once("FirstMoney", [] { PlayerPrefs::SetInt("Money", D::kMoney); });
-    PlayerPrefs::Once("FirstGem", [] { PlayerPrefs::SetInt("Gem", D::kGem); });
-    PlayerPrefs::Once("FirstHP", [] { PlayerPrefs::SetInt("HP", D::kHP); });
-    PlayerPrefs::Once("FirstArmor", [] { PlayerPrefs::SetInt("Armor", D::kArmor); });
+    Prefs::Once(key::FirstMoney, [] { Prefs::Set(key::Money, D::kMoney); });
+    Prefs::Once(key::FirstGem, [] { Prefs::Set(key::Gem, D::kGem); });
+    Prefs::Once(key::FirstHP, [] { Prefs::Set(key::HP, D::kHP); });
+    Prefs::Once(key::FirstArmor, [] { Prefs::Set(key::Armor, D::kArmor); });
     for (int id : W::kStartOwned)
-        PlayerPrefs::SetString(ProfileKey("WeaponIsOwned", id), "OK");
+        Prefs::Set(key::WeaponIsOwned[id], true);
     for (int id : W::kMustBuy)
-        PlayerPrefs::SetString(ProfileKey("WeaponIsMustBuy", id), "OK");
-    PlayerPrefs::SetString(ProfileKey("SkinIsOwned", D::kStartOwnedSkin), "OK");
-    PlayerPrefs::Once("FirstMainWeapon", [] { PlayerPrefs::SetInt("MainWeapon", D::kMainWeapon); });
-    PlayerPrefs::Once("FirstSubWeapon", [] { PlayerPrefs::SetInt("SubWeapon", D::kSubWeapon); });
+        Prefs::Set(key::WeaponIsMustBuy[id], true);
+    Prefs::Set(key::SkinIsOwned[D::kStartOwnedSkin], true);
+    Prefs::Once(key::FirstMainWeapon, [] { Prefs::Set(key::MainWeapon, D::kMainWeapon); });
+    Prefs::Once(key::FirstSubWeapon, [] { Prefs::Set(key::SubWeapon, D::kSubWeapon); });
 }
 
 void MainMenu::SetupProgressCharacter() {
     for (int n = 1; n <= 10; ++n)
-        PlayerPrefs::SetInt(ProfileKey("ProgressHP", n), D::kProgressHP[n - 1]);
+        Prefs::Set(key::ProgressHP[n], D::kProgressHP[n - 1]);
     for (int n = 1; n <= 10; ++n)
-        PlayerPrefs::SetInt(ProfileKey("ProgressArmor", n), D::kProgressArmor[n - 1]);
+        Prefs::Set(key::ProgressArmor[n], D::kProgressArmor[n - 1]);
 }
 
 void MainMenu::SetupStatusGun() {
     for (int id = 0; id < W::kWeaponCount; ++id)
         for (size_t stat = 0; stat < W::kStatKeys.size(); ++stat)
-            PlayerPrefs::SetFloat(ProfileKey(W::kStatKeys[stat], id), W::kStats[id][stat]);
+            Prefs::Set(W::kStatKeys[stat][id], W::kStats[id][stat]);
 }
 
 void MainMenu::SetupDatabaseWeapon() {
     for (int id : W::kDatabaseOrder) {
-        PlayerPrefs::SetInt(ProfileKey("WeaponPrice", id), W::kPrice[id]);
+        Prefs::Set(key::WeaponPrice[id], W::kPrice[id]);
         SetupProgressWeapon(id, W::kTier[id]);
     }
 }
@@ -79,13 +80,12 @@ void MainMenu::SetupProgressWeapon(int idWeapon, int type) {
     if (type < 0 || type >= W::kTierCount)
         return;
     for (int level = 1; level <= W::kMaxLevel; ++level)
-        PlayerPrefs::SetInt(ProfileKey("ProgressWeapon", idWeapon, level),
-                            W::kUpgradeCost[type][level - 1]);
+        Prefs::Set(key::ProgressWeapon[idWeapon][level], W::kUpgradeCost[type][level - 1]);
 }
 
 void MainMenu::SetupPriceSkin() {
     for (int id = 0; id < D::kSkinCount; ++id)
-        PlayerPrefs::SetInt(ProfileKey("SkinPrice", id), D::kSkinPrice);
+        Prefs::Set(key::SkinPrice[id], D::kSkinPrice);
 }
 
 void MainMenu::Start() {
@@ -94,13 +94,13 @@ void MainMenu::Start() {
     // Back from an online match: its connection has no use in the menu.
     if (auto* network = engine().Get<NetworkClient>(); network && network->isConnected())
         network->Disconnect();
-    if (PlayerPrefs::GetInt("CountRateGame") > 5 && PlayerPrefs::GetString("RateGame").empty()) {
+    if (Prefs::Get(key::CountRateGame) > 5 && !Prefs::Get(key::RateGame)) {
         if (rateGamePanel)
             rateGamePanel->SetActive(true);
-        PlayerPrefs::SetInt("CountRateGame", 0);
+        Prefs::Set(key::CountRateGame, 0);
     }
     UpdateHeader();
-    if (PlayerPrefs::GetString("FirstPlayername") != "OK" && namePlayerPanel)
+    if (!Prefs::Get(key::FirstPlayername) && namePlayerPanel)
         namePlayerPanel->SetActive(true);
     UpdateModeMarkers();
     StartCoroutine(TranstationStartScene(1.0f));
@@ -147,76 +147,81 @@ void MainMenu::ButtonSettingPage() { ShowPage(Page::Setting); }
 
 // --- Mode and play ----------------------------------------------------------------------
 
+namespace {
+// The four modes, index = the mode button's type. An online row clears "OfflineMode";
+// an offline row leaves "TypeGame" and "SizeRoom" as they were.
+struct ModeRow {
+    std::string_view offlineMode;
+    std::string_view typeGame; // empty: any (an offline mode)
+    int sizeRoom;              // 0: not written
+    const char* scene;
+    Ref<GameObject> MainMenu::*button;
+};
+constexpr ModeRow kModes[] = {
+    {"", "BattleRoyale", 10, "BattleRoyale", &MainMenu::battleRoyaleButton},
+    {"", "Deathmatch", 10, "Deathmatch", &MainMenu::deathmatchButton},
+    {"Level", {}, 0, "OfflineGameplay", &MainMenu::levelButton},
+    {"Survival", {}, 0, "OfflineGameplay", &MainMenu::survivalButton},
+};
+
+// The row of the stored mode; none for values no button writes.
+const ModeRow* StoredMode() {
+    const std::string offline = Prefs::Get(key::OfflineMode);
+    const std::string type = Prefs::Get(key::TypeGame);
+    for (const ModeRow& row : kModes)
+        if (row.offlineMode == offline && (row.typeGame.empty() || row.typeGame == type))
+            return &row;
+    return nullptr;
+}
+} // namespace
+
 void MainMenu::ButtonModeGame(int type) {
-    switch (type) {
-    case 0:
-    case 1:
-        PlayerPrefs::SetString("OfflineMode", "");
-        PlayerPrefs::SetString("TypeGame", type == 0 ? "BattleRoyale" : "Deathmatch");
-        PlayerPrefs::SetInt("SizeRoom", 10);
-        MarkMode(type == 0 ? battleRoyaleButton : deathmatchButton);
-        break;
-    case 2:
-        PlayerPrefs::SetString("OfflineMode", "Level");
-        MarkMode(levelButton);
-        break;
-    case 3:
-        PlayerPrefs::SetString("OfflineMode", "Survival");
-        MarkMode(survivalButton);
-        break;
-    default:
-        break;
+    if (type >= 0 && type < static_cast<int>(std::size(kModes))) {
+        const ModeRow& row = kModes[type];
+        Prefs::Set(key::OfflineMode, row.offlineMode);
+        if (!row.typeGame.empty())
+            Prefs::Set(key::TypeGame, row.typeGame);
+        if (row.sizeRoom)
+            Prefs::Set(key::SizeRoom, row.sizeRoom);
+        MarkMode(this->*row.button);
     }
     SoundManager::Click();
 }
 
 void MainMenu::OnClickPlay() {
     SoundManager::Click();
-    const std::string offline = PlayerPrefs::GetString("OfflineMode");
-    if (offline == "Level" || offline == "Survival")
-        StartCoroutine(TranstationEndScene(1.0f, "OfflineGameplay"));
-    if (!offline.empty())
-        return;
-    const std::string type = PlayerPrefs::GetString("TypeGame");
-    if (type == "BattleRoyale" || type == "Deathmatch")
-        StartCoroutine(TranstationEndScene(1.0f, type));
+    if (const ModeRow* row = StoredMode())
+        StartCoroutine(TranstationEndScene(1.0f, row->scene));
 }
 
 void MainMenu::MarkMode(const Ref<GameObject>& marked) {
-    for (const Ref<GameObject>& button : {battleRoyaleButton, deathmatchButton, levelButton, survivalButton})
-        SetChildActive(button, 0, button == marked);
+    for (const ModeRow& row : kModes)
+        SetChildActive(this->*row.button, 0, this->*row.button == marked);
 }
 
 void MainMenu::UpdateModeMarkers() {
-    const std::string offline = PlayerPrefs::GetString("OfflineMode");
-    if (offline.empty()) {
-        const std::string type = PlayerPrefs::GetString("TypeGame");
-        if (type == "BattleRoyale" || type == "Deathmatch") {
-            MarkMode(type == "BattleRoyale" ? battleRoyaleButton : deathmatchButton);
-            PlayerPrefs::SetInt("SizeRoom", 10);
-        }
-    } else if (offline == "Level") {
-        MarkMode(levelButton);
-    } else if (offline == "Survival") {
-        MarkMode(survivalButton);
+    if (const ModeRow* row = StoredMode()) {
+        MarkMode(this->*row->button);
+        if (row->sizeRoom)
+            Prefs::Set(key::SizeRoom, row->sizeRoom);
     }
     // Whatever the mode, so that the button never shows a stale mission.
     if (GameObject* caption = ChildAt(levelButton, 1))
         if (Text* label = caption->GetComponentInChildren<Text>(true))
-            label->text = "LEVEL " + std::to_string(PlayerPrefs::GetInt("Level") + 1);
+            label->text = "LEVEL " + std::to_string(Prefs::Get(key::Level) + 1);
 }
 
 // --- Header and refresh -----------------------------------------------------------------
 
 void MainMenu::UpdateHeader() {
     if (eloText)
-        eloText->text = "ELO: " + std::to_string(PlayerPrefs::GetInt("Elo"));
+        eloText->text = "ELO: " + std::to_string(Prefs::Get(key::Elo));
     if (namePlayerText)
-        namePlayerText->text = PlayerPrefs::GetString("NamePlayer");
+        namePlayerText->text = Prefs::Get(key::NamePlayer);
     if (moneyText)
-        moneyText->text = std::to_string(PlayerPrefs::GetInt("Money"));
+        moneyText->text = std::to_string(Prefs::Get(key::Money));
     if (gemText)
-        gemText->text = std::to_string(PlayerPrefs::GetInt("Gem"));
+        gemText->text = std::to_string(Prefs::Get(key::Gem));
 }
 
 void MainMenu::UpdateMainMenuUI() {
@@ -239,7 +244,7 @@ void MainMenu::LinkToGooglePlay(int idGame) {
 }
 
 void MainMenu::RateGame() {
-    PlayerPrefs::SetString("RateGame", "OK");
+    Prefs::Set(key::RateGame, true);
     if (rateGamePanel)
         rateGamePanel->SetActive(false);
     Application::OpenURL(StoreLinks::kOwnDetails);
@@ -247,7 +252,7 @@ void MainMenu::RateGame() {
 }
 
 void MainMenu::NeverRateGame() {
-    PlayerPrefs::SetString("RateGame", "OK");
+    Prefs::Set(key::RateGame, true);
     if (rateGamePanel)
         rateGamePanel->SetActive(false);
     SoundManager::Click();

@@ -4,7 +4,7 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
-#include "platform/store/PlayerPrefs.h"
+#include "profile/Prefs.h"
 
 namespace bf {
 
@@ -27,9 +27,8 @@ void SoundManager::Awake() {
 void SoundManager::ApplyStoredVolume() {
     // The settings page writes both keys on its first frame; before that they read empty
     // and 0, which must not mean silence.
-    const bool on = PlayerPrefs::GetString("FirstSound").empty() || PlayerPrefs::GetString("Sound") == "OK";
-    const float volume =
-        PlayerPrefs::GetString("FirstSoundSlider").empty() ? 1.0f : PlayerPrefs::GetFloat("SoundSlider");
+    const bool on = !Prefs::Get(key::FirstSound) || Prefs::Get(key::Sound);
+    const float volume = Prefs::Get(key::FirstSoundSlider) ? Prefs::Get(key::SoundSlider) : 1.0f;
     AudioListener::SetVolume(on ? volume : 0.0f);
 }
 

@@ -4,7 +4,7 @@
 //     Matchmaking::Key("Deathmatch", 10)  -> "QuillonTypeGameDeathmatchSizeRoom10"
 //     Matchmaking::GameVersion(1, 3)      -> "1.3"
 //
-//     Matchmaking room(PlayerPrefs::GetString("ModeGame2"), sizeRoom);
+//     Matchmaking room(Prefs::Get(key::ModeGame2), sizeRoom);
 //     room.JoinRandomRoom(client);   // connected or in the lobby
 //     room.CreateRoom(client);       // the random join failed
 //

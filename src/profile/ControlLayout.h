@@ -5,8 +5,9 @@
 // every menu start; "Current..." is the player's, copied from it once per install and
 // whenever the player restores the default layout.
 #include <array>
-#include <string>
 #include <string_view>
+
+#include "profile/ProfileKeys.h"
 
 namespace bf {
 
@@ -15,19 +16,20 @@ public:
     struct Button {
         std::string_view name;
         float x, y;
+        key::Float defaultX, defaultY, currentX, currentY;
     };
     // Factory layout. The X of Aim and Jump are the single-precision values -77.69995f
     // and -77.19995f, not -77.7f and -77.2f: the nearest floats differ.
     static constexpr std::array<Button, 5> kFactory = {{
-        {"Fire", -168.0f, 154.0f},
-        {"Reload", -210.0f, 75.0f},
-        {"Run", 57.0f, 85.7f},
-        {"Aim", -77.69995f, 199.8f},
-        {"Jump", -77.19995f, 46.39999f},
+        {"Fire", -168.0f, 154.0f, key::DefaultFireX, key::DefaultFireY, key::CurrentFireX, key::CurrentFireY},
+        {"Reload", -210.0f, 75.0f, key::DefaultReloadX, key::DefaultReloadY, key::CurrentReloadX,
+         key::CurrentReloadY},
+        {"Run", 57.0f, 85.7f, key::DefaultRunX, key::DefaultRunY, key::CurrentRunX, key::CurrentRunY},
+        {"Aim", -77.69995f, 199.8f, key::DefaultAimX, key::DefaultAimY, key::CurrentAimX, key::CurrentAimY},
+        {"Jump", -77.19995f, 46.39999f, key::DefaultJumpX, key::DefaultJumpY, key::CurrentJumpX,
+         key::CurrentJumpY},
     }};
 
-    // "Default" or "Current", then the button, then 'X' or 'Y'.
-    static std::string Key(std::string_view layout, std::string_view button, char axis);
     // Writes the factory layout into the ten "Default..." keys.
     static void WriteFactoryDefaults();
     // Copies each "Default..." key into the "Current..." key of the same button and axis.

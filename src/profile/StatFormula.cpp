@@ -1,33 +1,32 @@
 #include "profile/StatFormula.h"
 
-#include "platform/store/PlayerPrefs.h"
-#include "profile/ProfileKey.h"
+#include "profile/Prefs.h"
 
 namespace bf {
 
 namespace {
 
-float Stat(std::string_view name, int idGun) { return PlayerPrefs::GetFloat(ProfileKey(name, idGun)); }
+float Stat(const key::FloatAt& stat, int idGun) { return Prefs::Get(stat[idGun]); }
 
 // A bot's gun always computes at level 0.
 int Level(const GunSetup& gun) { return gun.isBot ? 0 : gun.levelGun; }
 
 int Magazine(int idGun, int level) {
-    return static_cast<int>(Stat("AmmoMin", idGun) + level * Stat("UnitAmmo", idGun));
+    return static_cast<int>(Stat(key::AmmoMin, idGun) + level * Stat(key::UnitAmmo, idGun));
 }
 
 AmmoLoad Load(int idGun, int level) {
     int magazine = Magazine(idGun, level);
-    int total = static_cast<int>(Stat("MaxAmmoMin", idGun) + level * Stat("UnitMaxAmmo", idGun));
+    int total = static_cast<int>(Stat(key::MaxAmmoMin, idGun) + level * Stat(key::UnitMaxAmmo, idGun));
     return {magazine, total - magazine};
 }
 
 float BaseDamage(int idGun, int level) {
-    return Stat("DamageMin", idGun) + level * Stat("UnitDamage", idGun);
+    return Stat(key::DamageMin, idGun) + level * Stat(key::UnitDamage, idGun);
 }
 
 float FireRate(int idGun, int level) {
-    return Stat("FireRateMin", idGun) + level * Stat("UnitFireRate", idGun);
+    return Stat(key::FireRateMin, idGun) + level * Stat(key::UnitFireRate, idGun);
 }
 
 // The online modes cut the shotguns instead of the offline boost and do not double
@@ -81,7 +80,7 @@ GunStats StatFormula::Deathmatch(const GunSetup& gun) {
 AmmoLoad StatFormula::GroundGun(int idGun) { return Load(idGun, 0); }
 
 AmmoLoad StatFormula::WeaponCard(int idGun) {
-    return Load(idGun, PlayerPrefs::GetInt(ProfileKey("LevelWeapon", idGun)));
+    return Load(idGun, Prefs::Get(key::LevelWeapon[idGun]));
 }
 
 bool StatFormula::CanFire(float now, float lastFired, float fireRate) {

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string_view>
 
+#include "profile/ProfileKeys.h"
+
 namespace bf {
 
 // Level-0 value and per-level gain of each stat, in the order of WeaponCatalogue::kStatKeys.
@@ -24,11 +26,10 @@ public:
     static constexpr int kMaxLevel = 10;        // "LevelWeapon" runs 0..10
     static constexpr int kTierCount = 6;
 
-    // Stored under these names followed by the weapon id, one float each. Fire rate is
-    // in shots per second; "Ammo..." is the magazine, "MaxAmmo..." magazine plus reserve.
-    static constexpr std::array<std::string_view, 8> kStatKeys = {
-        "DamageMin", "UnitDamage", "FireRateMin", "UnitFireRate",
-        "AmmoMin",   "UnitAmmo",   "MaxAmmoMin",  "UnitMaxAmmo"};
+    // The stat keys in the order of a WeaponStatRow, one float per weapon id each.
+    static constexpr std::array<key::FloatAt, 8> kStatKeys = {
+        key::DamageMin, key::UnitDamage, key::FireRateMin, key::UnitFireRate,
+        key::AmmoMin,   key::UnitAmmo,   key::MaxAmmoMin,  key::UnitMaxAmmo};
 
     static const std::array<WeaponStatRow, kWeaponCount> kStats;
     static const std::array<int, kSoldWeaponCount> kPrice; // money, "WeaponPrice" + id

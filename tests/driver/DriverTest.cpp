@@ -228,7 +228,7 @@ TEST_F(DriverTest, ServeAnswersEveryLineOfAStream) {
     ASSERT_EQ(write(fds[1], script.data(), script.size()), static_cast<ssize_t>(script.size()));
     shutdown(fds[1], SHUT_WR);
     LineStream stream(fds[0], fds[0], Driver::kMaxLineBytes);
-    driver.Serve(stream);
+    driver.Serve(stream, /*fromSocket=*/false);
     close(fds[0]);
 
     LineStream answers(fds[1], -1, Driver::kMaxLineBytes);

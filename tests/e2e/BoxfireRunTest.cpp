@@ -29,8 +29,10 @@ struct Exit {
 
 class Boxfire {
 public:
-    // Starts boxfire with `args`; `env` entries ("NAME=value") replace or add variables.
-    Boxfire(const test::TempDir& dir, std::vector<std::string> args, std::vector<std::string> env = {})
+    // Starts boxfire (or `exe`) with `args`; `env` entries ("NAME=value") replace or add
+    // variables.
+    Boxfire(const test::TempDir& dir, std::vector<std::string> args, std::vector<std::string> env = {},
+            std::string exe = BOXFIRE_EXE)
         : logPath_(dir / "boxfire.log") {
         std::vector<std::string> vars = env;
         for (char** e = environ; *e; ++e) {
@@ -42,7 +44,7 @@ public:
             if (!replaced && name != "BOXFIRE_PROFILE")
                 vars.push_back(var);
         }
-        args.insert(args.begin(), BOXFIRE_EXE);
+        args.insert(args.begin(), exe);
         std::vector<char*> argv, envp;
         for (auto& a : args)
             argv.push_back(a.data());
@@ -55,7 +57,7 @@ public:
         posix_spawn_file_actions_init(&files);
         posix_spawn_file_actions_addopen(&files, 1, logPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_adddup2(&files, 1, 2);
-        int rc = posix_spawn(&pid_, BOXFIRE_EXE, &files, nullptr, argv.data(), envp.data());
+        int rc = posix_spawn(&pid_, exe.c_str(), &files, nullptr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&files);
         if (rc != 0)
             pid_ = -1;
@@ -70,10 +72,18 @@ public:
     bool started() const { return pid_ > 0; }
     void Signal(int signal) const { kill(pid_, signal); }
 
-    Exit Wait() {
+    // A game still running after `limit` is killed (and reads as killed by SIGKILL).
+    Exit Wait(std::chrono::seconds limit = std::chrono::seconds(120)) {
         Exit e;
         int status = 0;
-        if (pid_ > 0 && waitpid(pid_, &status, 0) == pid_) {
+        auto deadline = std::chrono::steady_clock::now() + limit;
+        pid_t done = 0;
+        while (pid_ > 0 && (done = waitpid(pid_, &status, WNOHANG)) == 0) {
+            if (std::chrono::steady_clock::now() > deadline)
+                kill(pid_, SIGKILL);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        if (pid_ > 0 && done == pid_) {
             e.exited = WIFEXITED(status);
             e.code = e.exited ? WEXITSTATUS(status) : WTERMSIG(status);
         }
@@ -188,7 +198,8 @@ TEST_F(BoxfireRun, TheProfileComesFromTheFlagElseTheEnvironment) {
     EXPECT_FALSE(fs::exists(unused));
 }
 
-TEST_F(BoxfireRun, BadFlagsAreRefusedWithAMessage) {
+// Every refusal exits with the one status for bad flags, before the profile exists.
+TEST_F(BoxfireRun, BadFlagsAreRefusedWithAMessageBeforeAnythingIsWritten) {
     struct Case {
         std::vector<std::string> args;
         std::string mentions;
@@ -196,17 +207,33 @@ TEST_F(BoxfireRun, BadFlagsAreRefusedWithAMessage) {
     const Case cases[] = {
         {{"--frames", "-3"}, "--frames"},
         {{"--frames", "many"}, "--frames"},
+        {{"--frames", "9223372036854775807"}, "--frames"}, // would never finish
         {{"--frame-time", "0"}, "--frame-time"},
+        {{"--frame-time", "nan", "--frames", "5"}, "--frame-time"}, // time would never advance
+        {{"--frame-time", "inf"}, "--frame-time"},
         {{"--log-level", "loud"}, "--log-level"},
         {{"--seed", "-1"}, "--seed"},
         {{"--scene", "Nowhere"}, "Nowhere"},
+        {{"--server", "nowhere:port"}, "--server"},
         {{"--no-such-flag"}, "--no-such-flag"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = c.args;
         args.insert(args.end(), {"--headless", "--profile", profile});
-        Exit e = RunToEnd(dir, args);
-        EXPECT_TRUE(e.exited && e.code != 0) << c.args[0] << "\n" << e.log;
+        Exit e = Boxfire(dir, args).Wait(std::chrono::seconds(20)); // a refusal is at once
+        EXPECT_TRUE(e.exited && e.code == 2) << c.args[0] << " " << c.args.back() << " exits " << e.code << "\n" << e.log;
         EXPECT_TRUE(Contains(e.log, c.mentions)) << c.args[0] << "\n" << e.log;
+        EXPECT_FALSE(fs::exists(profile)) << c.args[0] << " " << c.args.back() << " created the profile";
     }
+}
+
+// scripts/run on a machine without a display says how to see the game rather than
+// building and opening a window nobody sees; it stops before installing or building.
+TEST_F(BoxfireRun, TheRunScriptWithoutADisplaySaysHowToSeeTheGame) {
+    const std::string script = std::string(BOXFIRE_SOURCE_DIR) + "/scripts/run";
+    Exit e = Boxfire(dir, {}, {"DISPLAY=", "WAYLAND_DISPLAY="}, script).Wait(std::chrono::seconds(20));
+    EXPECT_TRUE(e.exited && e.code == 1) << e.code << "\n" << e.log;
+    EXPECT_TRUE(Contains(e.log, "no display")) << e.log;
+    EXPECT_TRUE(Contains(e.log, "Xvfb")) << e.log;
+    EXPECT_TRUE(Contains(e.log, "--headless")) << e.log;
 }

@@ -257,7 +257,7 @@ TEST_F(DriverScript, ScreenshotsNeedARenderer) {
     EXPECT_EQ(windowed.Wait(), 0) << windowed.Log();
 }
 
-TEST_F(DriverScript, ServesOneTcpClientAfterAnotherOnLoopback) {
+TEST_F(DriverScript, ServesOneTcpClientAfterAnotherOnLoopbackAndNoWebPage) {
     DriverProcess game(dir, {"0", "--profile", profile, "--scene", "MainMenu"});
     ASSERT_TRUE(game.started());
     std::smatch port;
@@ -298,8 +298,18 @@ TEST_F(DriverScript, ServesOneTcpClientAfterAnotherOnLoopback) {
     EXPECT_EQ(json::parse(ReadLine(first, buffer))["frame"], 2);
     close(first);
 
+    // A web page's POST to the port: its JSON body follows the request's headers.
+    int page = connectClient();
+    buffer.clear();
+    ASSERT_TRUE(WriteAll(page, "POST / HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: text/plain\r\n\r\n"
+                               "{\"cmd\":\"setpref\",\"key\":\"Money\",\"kind\":\"int\",\"value\":999999}\n"));
+    EXPECT_EQ(ReadLine(page, buffer), "") << "closed unanswered";
+    close(page);
+
     int second = connectClient();
     buffer.clear();
+    ASSERT_TRUE(WriteAll(second, "{\"cmd\":\"pref\",\"key\":\"Money\",\"kind\":\"int\"}\n"));
+    EXPECT_EQ(json::parse(ReadLine(second, buffer))["value"], 5000) << "nothing the page sent ran";
     ASSERT_TRUE(WriteAll(second, "{\"id\":1,\"cmd\":\"frames\",\"n\":1}\n{\"cmd\":\"quit\"}\n"));
     json a = json::parse(ReadLine(second, buffer));
     EXPECT_EQ(a["id"], 1);

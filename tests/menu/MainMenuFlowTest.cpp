@@ -68,29 +68,45 @@ TEST(MainMenuFlow, AFirstLaunchAsksForANameAndClosingItGeneratesOne) {
     EXPECT_EQ(menu.store.GetString("NamePlayer"), name);
 }
 
-// Lengths count characters, not bytes: "é" is two bytes.
-TEST(MainMenuFlow, ANameNeedsThreeToTwelveCharacters) {
+// Lengths count characters, not bytes ("é" is two bytes), after the spaces around the
+// name are trimmed; control and format characters refuse the name.
+TEST(MainMenuFlow, ANameNeedsThreeToTwelveVisibleCharacters) {
     struct Case {
-        std::string name;
-        bool accepted;
+        std::string typed;
+        std::string stored; // empty: refused
     };
     std::string twelveAccents;
     for (int i = 0; i < 12; ++i)
         twelveAccents += "é";
     const Case cases[] = {
-        {"ab", false},  {"abc", true},           {"abcdefghijkl", true},
-        {"abcdefghijklm", false}, {"éé", false}, {twelveAccents, true},
+        {"ab", ""},
+        {"abc", "abc"},
+        {"abcdefghijkl", "abcdefghijkl"},
+        {"abcdefghijklm", ""},
+        {"éé", ""},
+        {twelveAccents, twelveAccents},
+        {"      ", ""},
+        {"  bob  ", "bob"},
+        {" ab ", ""},
+        {"\u00A0ann\u3000", "ann"}, // no-break and ideographic spaces
+        {"a b", "a b"},
+        {"\u202E\u202E\u202E", ""}, // right-to-left overrides only
+        {"evil\u202Eeno", ""},
+        {"ab\u200Bc", ""}, // a zero-width space
+        {"ab\u0085cd", ""}, // a C1 control (the field itself drops C0 and DEL)
+        {"  abcdefghijkl  ", "abcdefghijkl"},
     };
     for (const Case& c : cases) {
         MenuScene menu;
         menu.Open();
-        menu.At(kNamePanel + "/Box/InputField")->GetComponent<InputField>()->SetText(c.name);
+        const bool accepted = !c.stored.empty();
+        menu.At(kNamePanel + "/Box/InputField")->GetComponent<InputField>()->SetText(c.typed);
         menu.Tap(kNamePanel + "/Box/ConfirmButton");
-        EXPECT_EQ(menu.Active(kNamePanel), !c.accepted) << c.name;
-        EXPECT_EQ(menu.Clicking(), c.accepted) << c.name << ": only an accepted name clicks";
-        EXPECT_EQ(menu.store.GetString("NamePlayer"), c.accepted ? c.name : "") << c.name;
-        EXPECT_EQ(menu.store.GetString("FirstPlayername"), c.accepted ? "OK" : "") << c.name;
-        EXPECT_EQ(menu.TextOf("Canvas/Header/NameButton/NamePlayerText"), c.accepted ? c.name : "");
+        EXPECT_EQ(menu.Active(kNamePanel), !accepted) << c.typed;
+        EXPECT_EQ(menu.Clicking(), accepted) << c.typed << ": only an accepted name clicks";
+        EXPECT_EQ(menu.store.GetString("NamePlayer"), c.stored) << c.typed;
+        EXPECT_EQ(menu.store.GetString("FirstPlayername"), accepted ? "OK" : "") << c.typed;
+        EXPECT_EQ(menu.TextOf("Canvas/Header/NameButton/NamePlayerText"), c.stored);
     }
 }
 

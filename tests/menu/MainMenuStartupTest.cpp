@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "menu/MainMenu.h"
-#include "profile/ProfileKey.h"
+#include "support/ProfileKey.h"
 #include "support/HeadlessGame.h"
 
 using namespace bf;

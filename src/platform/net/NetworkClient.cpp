@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/net/NetworkObservable.h"
 #include "platform/net/NetworkStream.h"
+#include "platform/net/RpcDelivery.h"
 #include "platform/net/WireLimits.h"
 
 namespace bf {
@@ -475,30 +476,27 @@ void NetworkClient::SendRpc(NetworkView& view, std::string_view method, RpcTarge
                       "or give a scene view its id", method, view.gameObject().name());
         return;
     }
-    if (!inRoom()) {
-        // Offline play outside a room is local play: calls for everyone run here.
-        if (offline_ && target != RpcTarget::Others && target != RpcTarget::OthersBuffered)
-            view.Invoke(method, NetArgs(std::move(args)), 0);
-        else if (!offline_)
-            spdlog::warn("RPC '{}' on view {} outside a room; not sent", method, view.viewID());
+    RpcDelivery delivery = RpcDelivery::For({
+        .target = target,
+        .offline = offline_,
+        .inRoom = inRoom(),
+        .isMaster = isMasterClient(),
+        .targetIsLocal = targetActor == localActor_,
+        .targetInRoom = room_ && room_->GetPlayer(targetActor),
+    });
+    switch (delivery.refusal) {
+    case RpcDelivery::Refusal::NotInRoom:
+        spdlog::warn("RPC '{}' on view {} outside a room; not sent", method, view.viewID());
         return;
-    }
-    if (target == RpcTarget::Player && !room_->GetPlayer(targetActor)) {
+    case RpcDelivery::Refusal::NoSuchPlayer:
         spdlog::warn("RPC '{}' on view {} for actor {}, who is not in the room; not sent", method,
                      view.viewID(), targetActor);
         return;
+    case RpcDelivery::Refusal::None:
+        break;
     }
-    int self = localActor_;
-    bool toMaster = target == RpcTarget::MasterClient;
-    bool runHere = target == RpcTarget::All || target == RpcTarget::AllBuffered ||
-                   (toMaster && isMasterClient()) || (target == RpcTarget::Player && targetActor == self);
-    bool send = !offline_ && !(toMaster && isMasterClient()) &&
-                !(target == RpcTarget::Player && targetActor == self);
-    if (offline_)
-        runHere = runHere || target == RpcTarget::AllViaServer;
-
     NetArgs local(std::move(args));
-    if (send) {
+    if (delivery.send) {
         wire::Rpc rpc{target, targetActor, view.viewID(), std::string(method), local.values()};
         if (!Queue(rpc)) {
             spdlog::error("RPC '{}' ({}) on view {} not sent: name, argument count or a value is past the "
@@ -506,8 +504,8 @@ void NetworkClient::SendRpc(NetworkView& view, std::string_view method, RpcTarge
             return;
         }
     }
-    if (runHere)
-        view.Invoke(method, local, self);
+    if (delivery.runHere)
+        view.Invoke(method, local, localActor_);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "platform/net/NetworkClient.h"
 #include "platform/net/NetworkObservable.h"
 #include "platform/net/NetworkPlayer.h"
+#include "platform/net/RpcDelivery.h"
 #include "platform/net/WireLimits.h"
 
 namespace bf {
@@ -63,8 +64,8 @@ void NetworkView::SendRpc(std::string_view method, RpcTarget target, int targetA
                           std::vector<NetValue> args) {
     NetworkClient* c = client();
     if (!c) {
-        // An engine without a room client is offline play: calls for everyone run here.
-        if (target != RpcTarget::Others && target != RpcTarget::OthersBuffered)
+        // An engine without a room client is offline play outside a room.
+        if (RpcDelivery::For({.target = target, .offline = true}).runHere)
             Invoke(method, NetArgs(std::move(args)), 0);
         return;
     }

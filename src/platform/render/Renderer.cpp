@@ -121,6 +121,8 @@ void Renderer::Register(LineRenderer* l) { Add(lines_, l); }
 void Renderer::Unregister(LineRenderer* l) { Remove(lines_, l); }
 void Renderer::Register(ParticleSystem* p) { Add(particles_, p); }
 void Renderer::Unregister(ParticleSystem* p) { Remove(particles_, p); }
+void Renderer::Register(SkinnedMeshRenderer* s) { Add(skinned_, s); }
+void Renderer::Unregister(SkinnedMeshRenderer* s) { Remove(skinned_, s); }
 
 std::vector<Camera*> Renderer::SortedCameras() const {
     std::vector<Camera*> sorted = cameras_;
@@ -161,7 +163,7 @@ void Renderer::DrawFrame() {
     float scale = Mathf::Clamp(quality.renderScale, 0.1f, 1.0f);
 
     ScenePass::Counters counters;
-    scene_->BeginFrame({meshes_, lights_, lines_, particles_}, settings_, quality.shadowScale);
+    scene_->BeginFrame({meshes_, lights_, lines_, particles_, skinned_}, settings_, quality.shadowScale);
     UIPass::TargetLookup lookup = [this](uint32_t id) { return targets_->TextureOf(id); };
 
     for (const Camera* c : cameras) {

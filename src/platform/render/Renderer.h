@@ -30,6 +30,7 @@ class LineRenderer;
 class MeshRenderer;
 class ParticleSystem;
 class ScenePass;
+class SkinnedMeshRenderer;
 class UIPass;
 class Window;
 struct UIDrawList;
@@ -97,6 +98,8 @@ public:
     void Unregister(LineRenderer* l);
     void Register(ParticleSystem* p);
     void Unregister(ParticleSystem* p);
+    void Register(SkinnedMeshRenderer* s);
+    void Unregister(SkinnedMeshRenderer* s);
 
     // --- Subsystem hooks -----------------------------------------------------------------
     void OnPostUpdate() override;
@@ -126,6 +129,7 @@ private:
     std::vector<Light*> lights_;
     std::vector<LineRenderer*> lines_;
     std::vector<ParticleSystem*> particles_;
+    std::vector<SkinnedMeshRenderer*> skinned_;
 };
 
 } // namespace bf

@@ -15,6 +15,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/SkinnedMeshRenderer.h"
 
 namespace bf {
 
@@ -159,6 +160,43 @@ void main() {
 }
 )";
 
+// Rigid skinning: each vertex moves with one joint, whose world matrix is a uniform.
+// Feeds the lit fragment shader the same inputs the instanced vertex shader does.
+constexpr const char* kSkinnedInputs = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in float aJoint;
+uniform mat4 uJoints[32];
+uniform mat4 uViewProj;
+mat4 JointMatrix() { return uJoints[int(aJoint + 0.5)]; }
+)";
+
+constexpr const char* kSkinnedVertex = R"(
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uShadowMatrix;
+uniform vec4 uTint;
+uniform vec4 uEmission;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+out vec4 vEmission;
+out vec4 vShadow;
+void main() {
+    mat4 joint = JointMatrix();
+    vec4 world = joint * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = mat3(joint) * aNormal; // joints turn and move; they are not scaled unevenly
+    vColor = aColor * uTint;
+    vEmission = uEmission;
+    vShadow = uShadowMatrix * world;
+    gl_Position = uViewProj * world;
+}
+)";
+
+constexpr const char* kSkinnedDepthVertex = R"(
+void main() { gl_Position = uViewProj * JointMatrix() * vec4(aPosition, 1.0); }
+)";
+
 // Particles carry uv in 0..1 and fade to a soft disc; lines carry uv 2 and stay solid.
 constexpr const char* kUnlitFragment = R"(#version 330 core
 in vec2 vUV;
@@ -210,16 +248,19 @@ ScenePass::ScenePass()
     : lit_("lit", {kModelInputs, kLitVertex}, {kLitFragment}),
       depth_("shadow depth", {kModelInputs, kDepthVertex}, {kDepthFragment}),
       sky_("sky", {ScreenTriangle::kVertexShader}, {kSkyFragment}),
-      unlit_("unlit", {VertexStream::kVertexShader}, {kUnlitFragment}) {
+      unlit_("unlit", {VertexStream::kVertexShader}, {kUnlitFragment}),
+      skinned_("skinned", {kSkinnedInputs, kSkinnedVertex}, {kLitFragment}),
+      skinnedDepth_("skinned shadow depth", {kSkinnedInputs, kSkinnedDepthVertex}, {kDepthFragment}) {
     glGenBuffers(1, &instanceVbo_);
 }
 
 ScenePass::~ScenePass() {
-    for (auto& [uid, m] : meshes_) {
-        glDeleteVertexArrays(1, &m.vao);
-        glDeleteBuffers(1, &m.vbo);
-        glDeleteBuffers(1, &m.ebo);
-    }
+    for (auto* map : {&meshes_, &skinnedMeshes_})
+        for (auto& [uid, m] : *map) {
+            glDeleteVertexArrays(1, &m.vao);
+            glDeleteBuffers(1, &m.vbo);
+            glDeleteBuffers(1, &m.ebo);
+        }
     glDeleteBuffers(1, &instanceVbo_);
 }
 
@@ -261,6 +302,20 @@ void ScenePass::BeginFrame(const Lists& lists, const RenderSettings& settings, f
     std::sort(drawables_.begin(), drawables_.end(),
               [](const Drawable& a, const Drawable& b) { return a.mesh->uid() < b.mesh->uid(); });
 
+    figures_.clear();
+    for (const SkinnedMeshRenderer* r : lists.skinned) {
+        if (!r->mesh || r->mesh->indices.empty())
+            continue;
+        const Material* m = r->material ? r->material.get() : &fallback;
+        Skinned f{r, {}, m->finalColor(), m->emission(), 1u << r->gameObject().layer(), r->castShadows,
+                  r->receiveShadows};
+        int count = std::min(static_cast<int>(r->joints.size()), SkinnedMeshRenderer::kMaxJoints);
+        for (int i = 0; i < count; ++i)
+            f.joints.push_back(r->JointMatrix(i));
+        if (!f.joints.empty())
+            figures_.push_back(std::move(f));
+    }
+
     shadowLight_ = nullptr;
     for (const Light* l : lists.lights)
         if (l->type == LightType::Directional && l->shadows && l->intensity > 0 &&
@@ -293,6 +348,51 @@ ScenePass::GpuMesh& ScenePass::Upload(const MeshRenderer& renderer) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
                  mesh.indices.data(), GL_STATIC_DRAW);
     return g;
+}
+
+ScenePass::GpuMesh& ScenePass::Upload(const SkinnedMeshRenderer& renderer) {
+    const SkinnedMesh& mesh = *renderer.mesh;
+    GpuMesh& g = skinnedMeshes_[mesh.uid()];
+    if (g.version == mesh.version())
+        return g;
+    if (!g.vao) {
+        glGenVertexArrays(1, &g.vao);
+        glGenBuffers(1, &g.vbo);
+        glGenBuffers(1, &g.ebo);
+    }
+    g.owner = renderer.mesh;
+    g.version = mesh.version();
+    g.indexCount = static_cast<GLsizei>(mesh.indices.size());
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(SkinnedVertex)),
+                 mesh.vertices.data(), GL_STATIC_DRAW);
+    SetVertexAttribute(0, 3, sizeof(SkinnedVertex), offsetof(SkinnedVertex, position), false);
+    SetVertexAttribute(1, 3, sizeof(SkinnedVertex), offsetof(SkinnedVertex, normal), false);
+    SetVertexAttribute(2, 4, sizeof(SkinnedVertex), offsetof(SkinnedVertex, color), false);
+    SetVertexAttribute(3, 1, sizeof(SkinnedVertex), offsetof(SkinnedVertex, joint), false);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
+                 mesh.indices.data(), GL_STATIC_DRAW);
+    return g;
+}
+
+void ScenePass::DrawSkinned(const Camera* camera, ShaderProgram& program, bool depthOnly, Counters& counters) {
+    // Few figures are on screen at once, so they are not culled against the view.
+    for (const Skinned& f : figures_) {
+        if (depthOnly ? !f.castShadows : !(camera->cullingMask & f.layerBit))
+            continue;
+        GpuMesh& g = Upload(*f.renderer);
+        program.SetArray("uJoints", f.joints.data(), static_cast<int>(f.joints.size()));
+        if (!depthOnly) {
+            program.Set("uTint", f.tint);
+            program.Set("uEmission", Color(f.emission.r, f.emission.g, f.emission.b, f.receiveShadows ? 1.0f : 0.0f));
+        }
+        glBindVertexArray(g.vao);
+        glDrawElements(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr);
+        counters.drawCalls++;
+        counters.instances++;
+    }
 }
 
 void ScenePass::DrawInstances(const std::vector<const Drawable*>& list, bool depthOnly, Counters& counters) {
@@ -395,6 +495,11 @@ void ScenePass::DrawShadowMap(const Camera& camera, Counters& counters) {
     depth_.Use();
     depth_.Set("uViewProj", lightViewProj);
     DrawInstances(casters, true, counters);
+    if (!figures_.empty()) {
+        skinnedDepth_.Use();
+        skinnedDepth_.Set("uViewProj", lightViewProj);
+        DrawSkinned(nullptr, skinnedDepth_, true, counters);
+    }
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
@@ -409,7 +514,7 @@ void ScenePass::DrawSky(const Matrix4& viewProj) {
     screen_.Draw();
 }
 
-void ScenePass::SetLighting(const Camera& camera) {
+void ScenePass::SetLighting(ShaderProgram& program, const Camera& camera) {
     Vector4 position[kMaxLights], color[kMaxLights], spot[kMaxLights];
     int count = 0, shadowIndex = -1;
     for (const Light* l : *lights_) {
@@ -428,22 +533,22 @@ void ScenePass::SetLighting(const Camera& camera) {
         ++count;
     }
     const RenderSettings& s = *settings_;
-    lit_.Set("uCameraPosition", camera.transform().position());
-    lit_.Set("uAmbient", Vector3(s.ambientLight.r, s.ambientLight.g, s.ambientLight.b));
-    lit_.Set("uLightCount", count);
+    program.Set("uCameraPosition", camera.transform().position());
+    program.Set("uAmbient", Vector3(s.ambientLight.r, s.ambientLight.g, s.ambientLight.b));
+    program.Set("uLightCount", count);
     if (count) {
-        lit_.SetArray("uLightPosition", position, count);
-        lit_.SetArray("uLightColor", color, count);
-        lit_.SetArray("uLightSpot", spot, count);
+        program.SetArray("uLightPosition", position, count);
+        program.SetArray("uLightColor", color, count);
+        program.SetArray("uLightSpot", spot, count);
     }
-    lit_.Set("uShadowLight", shadowIndex);
-    lit_.Set("uShadowMatrix", shadowMatrix_);
-    lit_.Set("uShadowMap", 0);
-    lit_.Set("uShadowTexel", Vector2(1.0f / shadowSize_));
-    lit_.Set("uShadowStrength", shadowLight_ ? Mathf::Clamp01(shadowLight_->shadowStrength) : 0.0f);
+    program.Set("uShadowLight", shadowIndex);
+    program.Set("uShadowMatrix", shadowMatrix_);
+    program.Set("uShadowMap", 0);
+    program.Set("uShadowTexel", Vector2(1.0f / shadowSize_));
+    program.Set("uShadowStrength", shadowLight_ ? Mathf::Clamp01(shadowLight_->shadowStrength) : 0.0f);
     float mode = !s.fog ? 0.0f : s.fogMode == FogMode::Linear ? 1.0f : s.fogMode == FogMode::Exponential ? 2.0f : 3.0f;
-    lit_.Set("uFog", Vector4(mode, s.fogDensity, s.fogStartDistance, s.fogEndDistance));
-    lit_.Set("uFogColor", Vector3(s.fogColor.r, s.fogColor.g, s.fogColor.b));
+    program.Set("uFog", Vector4(mode, s.fogDensity, s.fogStartDistance, s.fogEndDistance));
+    program.Set("uFogColor", Vector3(s.fogColor.r, s.fogColor.g, s.fogColor.b));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowLight_ ? shadowMap_.depthTexture() : 0);
 }
@@ -588,8 +693,14 @@ void ScenePass::DrawCamera(const Camera& camera, GLuint targetFbo, int targetWid
     glCullFace(GL_BACK);
     lit_.Use();
     lit_.Set("uViewProj", viewProj);
-    SetLighting(camera);
+    SetLighting(lit_, camera);
     DrawInstances(opaque, false, counters);
+    if (!figures_.empty()) {
+        skinned_.Use();
+        skinned_.Set("uViewProj", viewProj);
+        SetLighting(skinned_, camera);
+        DrawSkinned(&camera, skinned_, false, counters);
+    }
 
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
@@ -614,16 +725,17 @@ void ScenePass::DrawCamera(const Camera& camera, GLuint targetFbo, int targetWid
 }
 
 void ScenePass::EndFrame() {
-    for (auto it = meshes_.begin(); it != meshes_.end();) {
-        if (it->second.owner.expired()) {
-            glDeleteVertexArrays(1, &it->second.vao);
-            glDeleteBuffers(1, &it->second.vbo);
-            glDeleteBuffers(1, &it->second.ebo);
-            it = meshes_.erase(it);
-        } else {
-            ++it;
+    for (auto* map : {&meshes_, &skinnedMeshes_})
+        for (auto it = map->begin(); it != map->end();) {
+            if (it->second.owner.expired()) {
+                glDeleteVertexArrays(1, &it->second.vao);
+                glDeleteBuffers(1, &it->second.vbo);
+                glDeleteBuffers(1, &it->second.ebo);
+                it = map->erase(it);
+            } else {
+                ++it;
+            }
         }
-    }
 }
 
 } // namespace bf

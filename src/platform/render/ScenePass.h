@@ -20,10 +20,11 @@ class LineRenderer;
 class Mesh;
 class MeshRenderer;
 class ParticleSystem;
+class SkinnedMeshRenderer;
 struct RenderSettings;
 
 // Draws what one camera sees of the scene: sky, shadow map, lit meshes (instanced by
-// mesh), lines and particles. Needs a current GL context for its whole life.
+// mesh), rigid-skinned figures, lines and particles. Needs a current GL context for its whole life.
 class ScenePass {
 public:
     struct Lists {
@@ -31,6 +32,7 @@ public:
         const std::vector<Light*>& lights;
         const std::vector<LineRenderer*>& lines;
         const std::vector<ParticleSystem*>& particles;
+        const std::vector<SkinnedMeshRenderer*>& skinned;
     };
     struct Counters {
         int drawCalls = 0;
@@ -67,26 +69,38 @@ private:
         Color color;
         Color emission; // a: receives shadows
     };
+    // A figure's draw: its mesh and the joints' matrices, taken once a frame.
+    struct Skinned {
+        const SkinnedMeshRenderer* renderer;
+        std::vector<Matrix4> joints;
+        Color tint, emission;
+        uint32_t layerBit;
+        bool castShadows, receiveShadows;
+    };
     struct GpuMesh {
         GLuint vao = 0, vbo = 0, ebo = 0;
         GLsizei indexCount = 0;
         uint32_t version = ~0u;
-        std::weak_ptr<const Mesh> owner;
+        std::weak_ptr<const void> owner; // a Mesh or a SkinnedMesh
     };
 
     GpuMesh& Upload(const MeshRenderer& renderer);
+    GpuMesh& Upload(const SkinnedMeshRenderer& renderer);
+    // The figures `camera` sees (all of them for the shadow map, with `depthOnly`).
+    void DrawSkinned(const Camera* camera, ShaderProgram& program, bool depthOnly, Counters& counters);
     void DrawInstances(const std::vector<const Drawable*>& list, bool depthOnly, Counters& counters);
     void DrawShadowMap(const Camera& camera, Counters& counters);
     void DrawSky(const Matrix4& viewProj);
     void DrawUnlit(const Camera& camera, const Matrix4& viewProj, Counters& counters);
-    void SetLighting(const Camera& camera);
+    void SetLighting(ShaderProgram& program, const Camera& camera);
 
-    ShaderProgram lit_, depth_, sky_, unlit_;
+    ShaderProgram lit_, depth_, sky_, unlit_, skinned_, skinnedDepth_;
     ScreenTriangle screen_;
     Framebuffer shadowMap_;
     GLuint instanceVbo_ = 0;
     VertexStream stream_;
     std::unordered_map<uint64_t, GpuMesh> meshes_;
+    std::unordered_map<uint64_t, GpuMesh> skinnedMeshes_;
 
     const RenderSettings* settings_ = nullptr;
     // Valid from BeginFrame to EndFrame.
@@ -94,6 +108,7 @@ private:
     const std::vector<LineRenderer*>* lines_ = nullptr;
     const std::vector<ParticleSystem*>* particles_ = nullptr;
     std::vector<Drawable> drawables_;
+    std::vector<Skinned> figures_;
     std::vector<Instance> instances_;
     std::vector<StreamVertex> unlitAlpha_, unlitAdditive_;
     const Light* shadowLight_ = nullptr;

@@ -85,4 +85,8 @@ void ShaderProgram::SetArray(const char* name, const Vector4* values, int count)
     glUniform4fv(Location(name), count, glm::value_ptr(values[0]));
 }
 
+void ShaderProgram::SetArray(const char* name, const Matrix4* values, int count) {
+    glUniformMatrix4fv(Location(name), count, GL_FALSE, glm::value_ptr(values[0]));
+}
+
 } // namespace bf

@@ -35,6 +35,7 @@ public:
     void Set(const char* name, Color c);
     void Set(const char* name, const Matrix4& m);
     void SetArray(const char* name, const Vector4* values, int count);
+    void SetArray(const char* name, const Matrix4* values, int count);
 
 private:
     GLint Location(const char* name);

@@ -1,11 +1,13 @@
 #include "platform/store/KeyValueStore.h"
 
 #include <bit>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <unistd.h>
 
 #include <spdlog/spdlog.h>
 #include <sqlite3.h>
@@ -22,6 +24,25 @@ constexpr const char* kSchema =
 constexpr const char* kUpsert =
     "INSERT INTO prefs (kind, key, value) VALUES (?1, ?2, ?3) "
     "ON CONFLICT (kind, key) DO UPDATE SET value = excluded.value";
+constexpr const char* kSelectAll = "SELECT kind, key, value FROM prefs";
+// From the far end of the table: past a damaged page that stopped the forward scan.
+constexpr const char* kSelectBackward = "SELECT kind, key, value FROM prefs ORDER BY kind DESC, key DESC";
+
+// `path` as the path of a file: URI, every byte outside the unreserved set escaped.
+std::string FileUri(const std::string& path) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || c == '/' || c == '.' || c == '_' || c == '-' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 15];
+        }
+    }
+    return uri;
+}
 
 template <class Map>
 auto Lookup(const Map& map, std::string_view key) -> typename Map::mapped_type {
@@ -37,6 +58,7 @@ KeyValueStore::KeyValueStore(const std::string& path) : path_(path) {
         spdlog::error("profile: cannot use '{}'; playing with an in-memory profile that will "
                       "not be saved", path_);
         Close();
+        notSaved_ = "the profile file cannot be used";
     }
 }
 
@@ -60,6 +82,12 @@ bool KeyValueStore::Open() {
     fs::path parent = fs::path(path_).parent_path();
     if (!parent.empty())
         fs::create_directories(parent, ec);
+    // A profile that may be read but not written, or whose folder cannot take the WAL
+    // files, is played on as a copy: read-write, its first write would fail.
+    const std::string folder = parent.empty() ? "." : parent.string();
+    if (fs::is_regular_file(path_, ec) && (access(path_.c_str(), W_OK) != 0 || access(folder.c_str(), W_OK) != 0))
+        return OpenReadOnly();
+    Values salvaged;
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                             nullptr) != SQLITE_OK) {
@@ -74,16 +102,42 @@ bool KeyValueStore::Open() {
             v = Prepare();
         if (v.found == Verdict::Store)
             v = Load();
-        if (v.found == Verdict::Store)
+        if (v.found == Verdict::Store) {
+            CarryOver(salvaged);
+            spdlog::info("profile: {} ({} keys)", path_, values_.size());
             return true;
+        }
         if (v.found == Verdict::Unusable) {
             spdlog::error("profile: cannot use '{}': {}", path_, v.why);
             return false;
         }
+        salvaged = Salvage();
         if (!MoveAside(v.why))
             return false;
     }
     return false;
+}
+
+bool KeyValueStore::OpenReadOnly() {
+    // Immutable: the file as it stands, without the WAL files a read-only folder cannot
+    // hold (a game that did not close may have left changes in one; they stay unread).
+    std::string uri = FileUri(path_) + "?immutable=1";
+    if (sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
+        spdlog::error("profile: cannot open '{}': {}", path_, db_ ? sqlite3_errmsg(db_) : "out of memory");
+        return false;
+    }
+    Verdict v = Inspect();
+    if (v.found == Verdict::Store)
+        v = Load();
+    Close();
+    if (v.found != Verdict::Store) {
+        spdlog::error("profile: cannot read '{}': {}", path_, v.why);
+        return false;
+    }
+    notSaved_ = "the profile is read-only";
+    spdlog::warn("profile: '{}' cannot be written (a read-only file or folder); playing on a copy "
+                 "of its {} keys in memory: progress will not be saved", path_, values_.size());
+    return true;
 }
 
 KeyValueStore::Verdict KeyValueStore::Failed(int rc) const {
@@ -134,34 +188,84 @@ KeyValueStore::Verdict KeyValueStore::Prepare() {
     return {Verdict::Store, {}};
 }
 
-KeyValueStore::Verdict KeyValueStore::Load() {
-    sqlite3_stmt* select = nullptr;
-    int rc = sqlite3_prepare_v2(db_, "SELECT kind, key, value FROM prefs", -1, &select, nullptr);
+KeyValueStore::Verdict KeyValueStore::Read(const char* select, Values& into) {
+    sqlite3_stmt* rows = nullptr;
+    int rc = sqlite3_prepare_v2(db_, select, -1, &rows, nullptr);
     if (rc != SQLITE_OK)
         return Failed(rc);
-    while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
-        int kind = sqlite3_column_int(select, 0);
-        std::string key(reinterpret_cast<const char*>(sqlite3_column_text(select, 1)),
-                        sqlite3_column_bytes(select, 1));
+    while ((rc = sqlite3_step(rows)) == SQLITE_ROW) {
+        int kind = sqlite3_column_int(rows, 0);
+        std::string key(reinterpret_cast<const char*>(sqlite3_column_text(rows, 1)),
+                        sqlite3_column_bytes(rows, 1));
         if (kind == IntKind)
-            ints_[key] = sqlite3_column_int(select, 2);
+            into.ints[key] = sqlite3_column_int(rows, 2);
         else if (kind == FloatKind)
-            floats_[key] = sqlite3_column_type(select, 2) == SQLITE_TEXT
-                               ? std::numeric_limits<float>::quiet_NaN() // see Write
-                               : static_cast<float>(sqlite3_column_double(select, 2));
+            into.floats[key] = sqlite3_column_type(rows, 2) == SQLITE_TEXT
+                                   ? std::numeric_limits<float>::quiet_NaN() // see Write
+                                   : static_cast<float>(sqlite3_column_double(rows, 2));
         else if (kind == StringKind)
-            strings_[key] = std::string(reinterpret_cast<const char*>(sqlite3_column_text(select, 2)),
-                                        sqlite3_column_bytes(select, 2));
+            into.strings[key] = std::string(reinterpret_cast<const char*>(sqlite3_column_text(rows, 2)),
+                                            sqlite3_column_bytes(rows, 2));
     }
-    sqlite3_finalize(select);
-    if (rc != SQLITE_DONE) {
-        ints_.clear();
-        floats_.clear();
-        strings_.clear();
-        return Failed(rc);
+    sqlite3_finalize(rows);
+    return rc == SQLITE_DONE ? Verdict{Verdict::Store, {}} : Failed(rc);
+}
+
+KeyValueStore::Verdict KeyValueStore::Load() {
+    Values loaded;
+    Verdict v = Read(kSelectAll, loaded);
+    if (v.found == Verdict::Store) {
+        values_ = std::move(loaded);
+        dataVersion_ = DataVersion();
     }
-    spdlog::info("profile: {} ({} keys)", path_, ints_.size() + floats_.size() + strings_.size());
-    return {Verdict::Store, {}};
+    return v;
+}
+
+KeyValueStore::Values KeyValueStore::Salvage() {
+    // Each scan stops at the first page that does not read; from both ends, only the
+    // damaged pages' own rows are lost.
+    Values rows;
+    Read(kSelectAll, rows);
+    Read(kSelectBackward, rows);
+    return rows;
+}
+
+void KeyValueStore::CarryOver(const Values& rows) {
+    if (rows.size() == 0)
+        return;
+    values_ = rows;
+    sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
+    for (const auto& [key, value] : rows.ints)
+        Write(IntKind, key, &value);
+    for (const auto& [key, value] : rows.floats)
+        Write(FloatKind, key, &value);
+    for (const auto& [key, value] : rows.strings) {
+        std::string_view view = value;
+        Write(StringKind, key, &view);
+    }
+    sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    spdlog::warn("profile: carried the {} keys that still read over into the fresh profile", rows.size());
+}
+
+int64_t KeyValueStore::DataVersion() {
+    if (!version_ && sqlite3_prepare_v2(db_, "PRAGMA data_version", -1, &version_, nullptr) != SQLITE_OK)
+        return dataVersion_;
+    int64_t version = sqlite3_step(version_) == SQLITE_ROW ? sqlite3_column_int64(version_, 0) : dataVersion_;
+    sqlite3_reset(version_);
+    return version;
+}
+
+void KeyValueStore::Refresh() {
+    if (!db_ || DataVersion() == dataVersion_)
+        return;
+    // Another connection committed: read the whole table again (it holds a few hundred
+    // rows, and this happens only when the other game wrote).
+    if (Verdict v = Load(); v.found != Verdict::Store) {
+        spdlog::error("profile: reading what another game wrote to '{}' failed: {}", path_, v.why);
+        dataVersion_ = DataVersion();
+        return;
+    }
+    spdlog::debug("profile: read in what another game wrote to '{}'", path_);
 }
 
 bool KeyValueStore::MoveAside(const std::string& why) {
@@ -187,9 +291,11 @@ bool KeyValueStore::MoveAside(const std::string& why) {
 }
 
 void KeyValueStore::Close() {
-    if (upsert_)
-        sqlite3_finalize(upsert_);
-    upsert_ = nullptr;
+    for (sqlite3_stmt** statement : {&upsert_, &version_}) {
+        if (*statement)
+            sqlite3_finalize(*statement);
+        *statement = nullptr;
+    }
     if (db_)
         sqlite3_close(db_);
     db_ = nullptr;
@@ -221,17 +327,19 @@ void KeyValueStore::Write(Kind kind, std::string_view key, const void* value) {
     sqlite3_reset(upsert_);
 }
 
-int KeyValueStore::GetInt(std::string_view key) const { return Lookup(ints_, key); }
-float KeyValueStore::GetFloat(std::string_view key) const { return Lookup(floats_, key); }
-std::string KeyValueStore::GetString(std::string_view key) const { return Lookup(strings_, key); }
-bool KeyValueStore::HasInt(std::string_view key) const { return ints_.count(std::string(key)) > 0; }
-bool KeyValueStore::HasFloat(std::string_view key) const { return floats_.count(std::string(key)) > 0; }
-bool KeyValueStore::HasString(std::string_view key) const { return strings_.count(std::string(key)) > 0; }
+int KeyValueStore::GetInt(std::string_view key) const { return Lookup(values_.ints, key); }
+float KeyValueStore::GetFloat(std::string_view key) const { return Lookup(values_.floats, key); }
+std::string KeyValueStore::GetString(std::string_view key) const { return Lookup(values_.strings, key); }
+bool KeyValueStore::HasInt(std::string_view key) const { return values_.ints.count(std::string(key)) > 0; }
+bool KeyValueStore::HasFloat(std::string_view key) const { return values_.floats.count(std::string(key)) > 0; }
+bool KeyValueStore::HasString(std::string_view key) const { return values_.strings.count(std::string(key)) > 0; }
 
-// An unchanged value is not written again: the menu rewrites its whole catalogue at
-// every start.
+// Each write first reads in what another game wrote, so that an unchanged value is
+// judged against the file. An unchanged value is not written again: the menu rewrites
+// its whole catalogue at every start.
 void KeyValueStore::SetInt(std::string_view key, int value) {
-    auto [it, inserted] = ints_.try_emplace(std::string(key), value);
+    Refresh();
+    auto [it, inserted] = values_.ints.try_emplace(std::string(key), value);
     if (!inserted && it->second == value)
         return;
     it->second = value;
@@ -239,7 +347,8 @@ void KeyValueStore::SetInt(std::string_view key, int value) {
 }
 
 void KeyValueStore::SetFloat(std::string_view key, float value) {
-    auto [it, inserted] = floats_.try_emplace(std::string(key), value);
+    Refresh();
+    auto [it, inserted] = values_.floats.try_emplace(std::string(key), value);
     // Bit for bit, so that -0.0 replaces 0.0 and a NaN is not written again.
     if (!inserted && std::bit_cast<uint32_t>(it->second) == std::bit_cast<uint32_t>(value))
         return;
@@ -248,7 +357,8 @@ void KeyValueStore::SetFloat(std::string_view key, float value) {
 }
 
 void KeyValueStore::SetString(std::string_view key, std::string_view value) {
-    auto [it, inserted] = strings_.try_emplace(std::string(key), value);
+    Refresh();
+    auto [it, inserted] = values_.strings.try_emplace(std::string(key), value);
     if (!inserted && it->second == value)
         return;
     it->second = std::string(value);

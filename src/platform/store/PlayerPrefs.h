@@ -4,7 +4,8 @@
 
 namespace bf {
 
-// The six store operations as gameplay calls them, on the current engine's profile.
+// The six store operations by stored key, on the current engine's profile; gameplay
+// goes through the typed keys of profile/Prefs.h.
 // An engine without a store gets an in-memory one on first use.
 class PlayerPrefs {
 public:
@@ -14,14 +15,6 @@ public:
     static void SetInt(std::string_view key, int value);
     static void SetFloat(std::string_view key, float value);
     static void SetString(std::string_view key, std::string_view value);
-    // If the guard flag is empty: run `write`, then set the guard to "OK".
-    template <class Fn>
-    static void Once(std::string_view guard, Fn&& write) {
-        if (GetString(guard).empty()) {
-            write();
-            SetString(guard, "OK");
-        }
-    }
 };
 
 } // namespace bf

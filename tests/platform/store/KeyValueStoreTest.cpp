@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <set>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -268,4 +269,125 @@ TEST(PlayerPrefs, EachEngineReadsAndWritesItsOwnStore) {
     EXPECT_EQ(PlayerPrefs::GetInt("Money"), 0);
     EXPECT_EQ(PlayerPrefs::GetString("TypeGame"), "");
     EXPECT_EQ(a.Get<KeyValueStore>()->GetInt("Money"), 1);
+}
+
+// Two games on one profile: each reads in the other's writes at its next frame and
+// before any write of its own.
+TEST_F(KeyValueStoreTest, TwoEnginesOnOneFileNeverLoseAWrite) {
+    Engine a;
+    auto& storeA = a.AddSubsystem<KeyValueStore>(path);
+    storeA.SetInt("Money", 5000);
+    Engine b;
+    auto& storeB = b.AddSubsystem<KeyValueStore>(path);
+    ASSERT_EQ(storeB.GetInt("Money"), 5000);
+
+    storeA.SetInt("Money", 9000); // a match paid out in game A
+    b.Frame(1.0f / 120);
+    EXPECT_EQ(storeB.GetInt("Money"), 9000) << "B sees A's write at its next frame";
+    storeB.SetInt("Money", storeB.GetInt("Money") - 100); // a purchase in game B
+    a.Frame(1.0f / 120);
+    EXPECT_EQ(storeA.GetInt("Money"), 8900);
+
+    // Between frames, a write reads in first: B's value equal to its stale copy still
+    // lands, and B's copy learns A's other writes.
+    storeA.SetInt("Money", 1);
+    storeA.SetString("TypeGame", "Deathmatch");
+    storeB.SetInt("Money", 8900);
+    EXPECT_EQ(storeB.GetString("TypeGame"), "Deathmatch");
+    a.Frame(1.0f / 120);
+    EXPECT_EQ(storeA.GetInt("Money"), 8900);
+    EXPECT_EQ(KeyValueStore(path).GetInt("Money"), 8900);
+}
+
+namespace {
+// Every row of the profile table at `path`, as "kind/key=value".
+std::set<std::string> Rows(const std::string& path) {
+    std::set<std::string> rows;
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    sqlite3_stmt* select = nullptr;
+    sqlite3_prepare_v2(db, "SELECT kind, key, CAST(value AS TEXT) FROM prefs", -1, &select, nullptr);
+    while (sqlite3_step(select) == SQLITE_ROW)
+        rows.insert(std::to_string(sqlite3_column_int(select, 0)) + "/" +
+                    reinterpret_cast<const char*>(sqlite3_column_text(select, 1)) + "=" +
+                    reinterpret_cast<const char*>(sqlite3_column_text(select, 2)));
+    sqlite3_finalize(select);
+    sqlite3_close(db);
+    return rows;
+}
+} // namespace
+
+TEST_F(KeyValueStoreTest, ADamagedPageIsMovedAsideAfterTheRowsThatStillReadAreCarriedOver) {
+    {
+        KeyValueStore store(path);
+        for (int i = 0; i < 500; ++i) { // some 70 rows to a page
+            std::string value;
+            for (int n = 0; n < 8; ++n)
+                value += "v" + std::to_string(i);
+            store.SetString("Key" + std::to_string(1000 + i), value);
+        }
+    } // closing folds the WAL into the file
+    const std::set<std::string> before = Rows(path);
+    ASSERT_EQ(before.size(), 500u);
+    // Scribble over the cells of one leaf page of the table in the middle of the file.
+    std::string bytes = ReadFile(path);
+    const size_t pageSize = 4096, pages = bytes.size() / pageSize;
+    size_t damaged = 0;
+    for (size_t page = pages / 2; page < pages && !damaged; ++page) // page 1 is at offset 0
+        if (bytes[page * pageSize] == 0x0A) // a leaf page of an index b-tree
+            damaged = page;
+    ASSERT_NE(damaged, 0u) << "no leaf page in the second half of " << pages;
+    for (size_t i = 100; i < pageSize; ++i)
+        bytes[damaged * pageSize + i] = static_cast<char>(0xA5);
+    WriteFile(path, bytes);
+
+    test::LogCapture log;
+    {
+        KeyValueStore store(path);
+        ASSERT_TRUE(store.persistent());
+        EXPECT_EQ(FilesStartingWith(dir.path(), "profile.db.invalid-").size(), 1u) << log.Text();
+        EXPECT_NE(log.Text().find("still read"), std::string::npos) << log.Text();
+    }
+    const std::set<std::string> after = Rows(path);
+    EXPECT_GT(after.size(), 400u) << "only the damaged page's rows are lost";
+    EXPECT_LT(after.size(), 500u);
+    for (const std::string& row : after)
+        EXPECT_TRUE(before.count(row)) << row << " was not in the profile before";
+}
+
+// As a user who cannot write the folder (root writes anyway, so the check runs as
+// nobody in a child process).
+TEST_F(KeyValueStoreTest, AProfileInAReadOnlyFolderIsPlayedOnAsACopyThatIsNotSaved) {
+    {
+        KeyValueStore store(path);
+        store.SetInt("Money", 777);
+        store.SetString("TypeGame", "Deathmatch");
+    }
+    const std::string original = ReadFile(path);
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                    fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(3);
+        test::LogCapture log;
+        KeyValueStore store(path);
+        bool ok = !store.persistent() && store.GetInt("Money") == 777 &&
+                  store.GetString("TypeGame") == "Deathmatch" && !store.notSavedReason().empty() &&
+                  log.Text().find("will not be saved") != std::string::npos;
+        store.SetInt("Money", 1);
+        ok = ok && store.GetInt("Money") == 1;
+        if (!ok)
+            fprintf(stderr, "%s\n", log.Text().c_str());
+        _exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    fs::permissions(dir.path(), fs::perms::owner_all);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(ReadFile(path) == original) << "nothing was written";
+    EXPECT_EQ(FilesStartingWith(dir.path(), "profile.db").size(), 1u) << "no WAL files, nothing moved";
 }

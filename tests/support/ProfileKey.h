@@ -1,5 +1,6 @@
 #pragma once
-// Indexed profile keys: a base name followed by decimal numbers with no separator.
+// Indexed profile keys spelled out as the store holds them, for tests that check the
+// stored strings: a base name followed by decimal numbers with no separator.
 //
 //     ProfileKey("LevelWeapon", 3)         -> "LevelWeapon3"
 //     ProfileKey("ProgressWeapon", 1, 10)  -> "ProgressWeapon110"
