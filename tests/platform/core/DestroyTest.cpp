@@ -1,6 +1,7 @@
 // Weak references and destruction: deferred, delayed and immediate, from inside the
 // hooks that are being called, and of whole hierarchies.
 #include <gtest/gtest.h>
+#include <spdlog/sinks/stdout_sinks.h>
 
 #include "Probe.h"
 #include "support/LogCapture.h"
@@ -60,10 +61,21 @@ TEST(RefDeathTest, DereferencingANullRefStopsWithItsTypeInDebugBuilds) {
     GTEST_SKIP() << "the check is compiled into debug builds only";
 #else
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The log goes to standard output, and a death test reads standard error.
+    auto logToStderr = [] {
+        spdlog::set_default_logger(
+            std::make_shared<spdlog::logger>("stderr", std::make_shared<spdlog::sinks::stderr_sink_st>()));
+    };
     Ref<Probe> never;
-    EXPECT_DEATH((void)never->label, "null Ref<bf::test::.*Probe>: it was never set");
     EXPECT_DEATH(
         {
+            logToStderr();
+            (void)never->label;
+        },
+        "null Ref<bf::test::.*Probe>: it was never set");
+    EXPECT_DEATH(
+        {
+            logToStderr();
             Engine engine{EngineOptions{.seed = 1}};
             CallLog log;
             Ref<Probe> gone = engine.CreateGameObject("go")->AddComponent<Probe>("P", log);
