@@ -109,7 +109,8 @@ TEST_F(Scenes, ASceneThatNeverStopsCreatingLeavesObjectsWithoutAScene) {
     EXPECT_NE(logs.Text().find("'Game' kept creating objects while unloading"), std::string::npos) << logs.Text();
     GameObject* left = engine.Find("Debris");
     ASSERT_NE(left, nullptr);
-    EXPECT_EQ(left->scene(), nullptr) << "its scene is gone, and so is the handle";
+    if (Ref<Scene> scene = left->scene())
+        ADD_FAILURE() << "its scene is gone, yet it names '" << scene->name() << "'";
     EXPECT_EQ(engine.activeScene()->name(), "Menu");
     EXPECT_EQ(engine.activeScene()->GetRootGameObjects().size(), 1u);
 }
