@@ -1,14 +1,14 @@
 #pragma once
 // The ceiling the room server is measured against: bare ENet on the same loopback, with
 // the same fan-out (each packet to the other peers of its room, on its channel) and the
-// same batching per send tick, but no protocol at all: no decoding, no authority, no
+// same rule for when a peer's messages leave, but no protocol at all: no decoding, no authority, no
 // bookkeeping.
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/net/NetHost.h"
-#include "platform/net/Outbox.h"
+#include "platform/net/SendQueue.h"
 
 namespace bf::bench {
 
@@ -16,19 +16,19 @@ class EchoServer {
 public:
     EchoServer(size_t maxPeers, uint32_t sendIntervalMs);
     uint16_t port() const { return host_->port(); }
+    const NetHost& host() const { return *host_; }
     // Relays what arrived (waiting up to 1 ms for it) and sends it.
     void Poll();
 
 private:
     struct Member {
         uintptr_t room;
-        Outbox outbox[wire::kChannelCount];
+        PeerOutbox outbox;
     };
     std::unique_ptr<NetHost> host_;
     std::unordered_map<uintptr_t, std::vector<NetPeer*>> rooms_; // by room index + 1
     std::unordered_map<NetPeer*, Member> members_;
-    uint32_t sendIntervalMs_;
-    double lastSend_ = 0;
+    SendQueue sendQueue_;
 };
 
 } // namespace bf::bench

@@ -110,7 +110,6 @@ void LoadWorker::Run() {
 
 void LoadWorker::SendTraffic(Client& c, int32_t now) {
     const int32_t streamEvery = static_cast<int32_t>(1e6 / plan_.streamHz);
-    const int32_t rpcEvery = plan_.rpcHz > 0 ? static_cast<int32_t>(1e6 / plan_.rpcHz) : INT32_MAX;
     ByteWriter w;
     if (now >= c.nextStream) {
         // Spread the clients over the interval so they do not all fire in one burst.
@@ -124,6 +123,9 @@ void LoadWorker::SendTraffic(Client& c, int32_t now) {
         Encode(Stream{++c.sequence, {{c.viewId, state.bytes()}}}, w);
         NetHost::Send(c.peer, Channel::Stream, w.bytes());
     }
+    if (plan_.rpcHz <= 0)
+        return; // no calls at all (a "never" deadline would wrap around and fire every loop)
+    const int32_t rpcEvery = static_cast<int32_t>(1e6 / plan_.rpcHz);
     if (now >= c.nextRpc) {
         c.nextRpc = (c.nextRpc == 0 ? now + (c.index * 104729) % rpcEvery : c.nextRpc + rpcEvery);
         w.Clear();
@@ -150,22 +152,25 @@ int32_t StampOf(const std::vector<NetValue>& args) {
 
 void LoadWorker::OnReceive(Client& c, std::span<const uint8_t> data) {
     if (!plan_.echo) {
-        ForEachServerMessage(data, [&](ServerMessage& m) { OnServerMessage(c, m); });
+        undecodable_ += static_cast<uint64_t>(ForEachServerMessage(data, [&](ServerMessage& m) { OnServerMessage(c, m); }));
         return;
     }
     // The echo server returns the client form of each packet unchanged, batched.
     auto one = [this](std::span<const uint8_t> bytes) {
         ClientMessage m;
-        if (!DecodeClientMessage(bytes, m))
+        if (!DecodeClientMessage(bytes, m)) {
+            ++undecodable_;
             return;
+        }
         if (auto* s = std::get_if<Stream>(&m))
             Delivered(StampOf(s->entries));
         else if (auto* r = std::get_if<Rpc>(&m))
             Delivered(StampOf(r->args));
     };
-    if (!data.empty() && data[0] == static_cast<uint8_t>(MsgType::Batch))
-        ForEachInBatch(data, one);
-    else
+    if (!data.empty() && data[0] == static_cast<uint8_t>(MsgType::Batch)) {
+        if (!ForEachInBatch(data, one))
+            ++undecodable_;
+    } else
         one(data);
 }
 

@@ -38,6 +38,9 @@ public:
     // Measurement window: deliveries and latencies count only while it is open.
     void SetMeasuring(bool on) { measuring_ = on; }
     uint64_t deliveries() const { return deliveries_.load(); }
+    // Messages that arrived but did not decode: a fault in the server or the generator.
+    uint64_t undecodable() const { return undecodable_.load(); }
+    uint16_t port() const { return host_->port(); } // the client host's local UDP port
     uint64_t bytesSent() const;
     uint64_t bytesReceived() const;
     const std::vector<int32_t>& latencies() const { return latencies_; } // after Stop
@@ -60,6 +63,7 @@ private:
     std::atomic<int> joined_{0};
     std::atomic<int> connected_{0};
     std::atomic<uint64_t> deliveries_{0};
+    std::atomic<uint64_t> undecodable_{0};
     std::atomic<uint64_t> sent_{0}, received_{0};
     std::vector<int32_t> latencies_;
 };

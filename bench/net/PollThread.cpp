@@ -21,7 +21,8 @@ void PollThread::Start() {
         while (running_) {
             poll_();
             if (markWanted_) {
-                mark_ = ThreadCpuSeconds();
+                mark_.cpuSeconds = ThreadCpuSeconds();
+                counts_(mark_);
                 markWanted_ = false;
             }
         }
@@ -33,7 +34,7 @@ void PollThread::Stop() {
         thread_.join();
 }
 
-double PollThread::CpuSeconds() {
+PollThread::Mark PollThread::Take() {
     markWanted_ = true;
     while (markWanted_ && running_)
         std::this_thread::sleep_for(std::chrono::microseconds(100));

@@ -1,6 +1,7 @@
 #pragma once
-// Runs a server's poll function on a thread of its own and reads that thread's CPU
-// time on request, so a server's cost can be measured apart from its clients'.
+// Runs a server's poll function on a thread of its own and reads, on request and from
+// inside that thread, its CPU time and the server's datagram counts, so a server's cost
+// can be measured apart from its clients'.
 #include <atomic>
 #include <functional>
 #include <thread>
@@ -9,19 +10,25 @@ namespace bf::bench {
 
 class PollThread {
 public:
-    explicit PollThread(std::function<void()> pollOnce) : poll_(std::move(pollOnce)) {}
+    struct Mark {
+        double cpuSeconds = 0;
+        uint64_t datagramsOut = 0, datagramsIn = 0;
+    };
+    PollThread(std::function<void()> pollOnce, std::function<void(Mark&)> counts)
+        : poll_(std::move(pollOnce)), counts_(std::move(counts)) {}
     ~PollThread() { Stop(); }
     void Start();
     void Stop();
-    // CPU seconds the thread has used so far; waits for the thread to read them.
-    double CpuSeconds();
+    // The thread's CPU seconds and the datagram counts so far; waits for the thread.
+    Mark Take();
 
 private:
     std::function<void()> poll_;
+    std::function<void(Mark&)> counts_;
     std::thread thread_;
     std::atomic<bool> running_{false};
     std::atomic<bool> markWanted_{false};
-    std::atomic<double> mark_{0};
+    Mark mark_; // written by the thread while markWanted_ is set
 };
 
 } // namespace bf::bench

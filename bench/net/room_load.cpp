@@ -1,15 +1,19 @@
 // Load generator for the room service: C clients in R rooms on loopback, each streaming
 // its pose like a character and sending calls, against the real room server and then
-// against a bare ENet echo of the same traffic (the ceiling). Prints, for each:
-// deliveries per second, p50 and p99 latency, server CPU time per delivered message and
-// bytes per client per second.
+// against a bare ENet echo of the same traffic with the same flush rule (the ceiling).
+// Prints, for each: deliveries per second against those offered, p50 and p99 latency
+// (send to receipt, client clock), the server's CPU per second and deliveries per
+// CPU-second, bytes down per client per second, and datagrams the kernel dropped for want
+// of buffer, on the server's socket and on the clients' apart.
 //
-//   net_room_load --clients 1000 --rooms 100 --seconds 10
+//   net_room_load                                   1000 clients in 100 rooms, 10 s each
 //   net_room_load --port 47615 --clients 200 --rooms 20   (a running boxfire-server)
+//   taskset -c 0,1 net_room_load --threads 1        on two cores: server and clients share them
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <set>
 #include <thread>
 
 #include <CLI/CLI.hpp>
@@ -18,6 +22,7 @@
 #include "EchoServer.h"
 #include "LoadWorker.h"
 #include "PollThread.h"
+#include "server/SocketDrops.h"
 #include "server/RoomServer.h"
 
 using namespace bf;
@@ -29,14 +34,45 @@ struct Options {
     LoadPlan traffic; // rooms and rates; the port and mode are set per run
     int clients = 1000;
     double seconds = 10;
-    double warmup = 2;
+    // Long enough for every client's first calls and the join traffic's retransmissions
+    // to be over: a shorter one counts the start of the window short by a few per cent.
+    double warmup = 8;
     int threads = 8;
-    uint32_t sendIntervalMs = ServerConfig{}.sendIntervalMs;
+    ServerConfig server;       // the room server's settings: its defaults unless overridden
     uint16_t externalPort = 0; // a boxfire-server already running on 127.0.0.1
     std::string mode = "both";
 };
 
-bool RunOnce(const Options& o, bool echo) {
+struct Result {
+    std::string name;
+    double deliveries = 0, offered = 0; // per second
+    double p50 = 0, p99 = 0;            // ms
+    double cpu = -1;                    // server CPU seconds per second; -1 unknown
+    double datagramsOut = 0, datagramsIn = 0; // the server's, per second
+    double downPerClient = 0, upPerClient = 0;
+    uint64_t serverDrops = 0, clientDrops = 0, machineDrops = 0, undecodable = 0;
+};
+
+void Print(const Result& r) {
+    std::string cpu = r.cpu < 0 ? "   n/a" : fmt::format("{:6.3f}", r.cpu);
+    std::string perCpu = r.cpu <= 0 ? "      n/a" : fmt::format("{:9.0f}", r.deliveries / r.cpu);
+    std::printf("%-26s %9.0f %9.0f %7.2f %7.2f %s %s %8.0f %8.0f %5.2f %8.0f %7.0f %7llu %7llu %7llu %6llu\n",
+                r.name.c_str(), r.deliveries, r.offered, r.p50, r.p99, cpu.c_str(), perCpu.c_str(), r.datagramsOut,
+                r.datagramsIn, r.datagramsOut > 0 ? r.deliveries / r.datagramsOut : 0.0, r.downPerClient,
+                r.upPerClient, static_cast<unsigned long long>(r.serverDrops),
+                static_cast<unsigned long long>(r.clientDrops), static_cast<unsigned long long>(r.machineDrops),
+                static_cast<unsigned long long>(r.undecodable));
+    std::fflush(stdout);
+}
+
+void PrintHeader() {
+    std::printf("%-26s %9s %9s %7s %7s %6s %9s %8s %8s %5s %8s %7s %7s %7s %7s %6s\n", "configuration", "deliv/s",
+                "offered", "p50 ms", "p99 ms", "cpu/s", "deliv/cpu", "dgOut/s", "dgIn/s", "msg/dg", "down B/s",
+                "up B/s", "srvDrop",
+                "cliDrop", "rcvbuf", "undec");
+}
+
+bool RunOnce(const Options& o, bool echo, Result& r) {
     std::unique_ptr<RoomServer> room;
     std::unique_ptr<EchoServer> bare;
     std::unique_ptr<PollThread> serving;
@@ -44,17 +80,20 @@ bool RunOnce(const Options& o, bool echo) {
     plan.roomSize = (o.clients + plan.rooms - 1) / plan.rooms;
     plan.echo = echo;
     if (echo) {
-        bare = std::make_unique<EchoServer>(static_cast<size_t>(o.clients) + 16, o.sendIntervalMs);
+        bare = std::make_unique<EchoServer>(static_cast<size_t>(o.clients) + 16, o.server.sendIntervalMs);
         plan.port = bare->port();
-        serving = std::make_unique<PollThread>([&] { bare->Poll(); });
+        serving = std::make_unique<PollThread>([&] { bare->Poll(); }, [&](PollThread::Mark& m) {
+            m.datagramsOut = bare->host().datagramsSent();
+            m.datagramsIn = bare->host().datagramsReceived();
+        });
     } else if (o.externalPort != 0) {
         plan.port = o.externalPort;
     } else {
-        ServerConfig config;
+        ServerConfig config = o.server;
         config.port = 0;
         config.maxClients = o.clients + 16;
         config.maxRooms = plan.rooms + 16;
-        config.sendIntervalMs = o.sendIntervalMs;
+        config.maxClientsPerAddress = config.maxClients; // every client is on 127.0.0.1
         room = std::make_unique<RoomServer>(config);
         std::string error;
         if (!room->Start(&error)) {
@@ -62,7 +101,10 @@ bool RunOnce(const Options& o, bool echo) {
             return false;
         }
         plan.port = room->port();
-        serving = std::make_unique<PollThread>([&] { room->Poll(1); });
+        serving = std::make_unique<PollThread>([&] { room->Poll(1); }, [&](PollThread::Mark& m) {
+            m.datagramsOut = room->metrics().datagramsOut;
+            m.datagramsIn = room->metrics().datagramsIn;
+        });
     }
     if (serving)
         serving->Start();
@@ -71,8 +113,11 @@ bool RunOnce(const Options& o, bool echo) {
     int per = (o.clients + o.threads - 1) / o.threads;
     for (int first = 0; first < o.clients; first += per)
         workers.push_back(std::make_unique<LoadWorker>(plan, first, std::min(per, o.clients - first)));
-    for (auto& w : workers)
+    std::set<uint16_t> clientPorts, serverPorts{plan.port};
+    for (auto& w : workers) {
+        clientPorts.insert(w->port());
         w->Start();
+    }
 
     auto joinedCount = [&] {
         int n = 0;
@@ -81,13 +126,8 @@ bool RunOnce(const Options& o, bool echo) {
         return n;
     };
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (joinedCount() < o.clients && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        int connected = 0;
-        for (auto& w : workers)
-            connected += w->connected();
-        std::fprintf(stderr, "connected %d joined %d\n", connected, joinedCount());
-    }
+    while (joinedCount() < o.clients && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
     if (joinedCount() < o.clients) {
         std::printf("only %d of %d clients joined within 60 s\n", joinedCount(), o.clients);
         return false;
@@ -95,7 +135,9 @@ bool RunOnce(const Options& o, bool echo) {
     std::this_thread::sleep_for(std::chrono::duration<double>(o.warmup));
 
     uint64_t sent0 = 0, recv0 = 0, sent1 = 0, recv1 = 0;
-    double cpu0 = serving ? serving->CpuSeconds() : 0;
+    uint64_t serverDrops0 = SocketDrops(serverPorts), clientDrops0 = SocketDrops(clientPorts);
+    uint64_t machine0 = MachineRcvbufErrors();
+    PollThread::Mark mark0 = serving ? serving->Take() : PollThread::Mark{};
     for (auto& w : workers) {
         sent0 += w->bytesSent();
         recv0 += w->bytesReceived();
@@ -109,7 +151,10 @@ bool RunOnce(const Options& o, bool echo) {
         recv1 += w->bytesReceived();
     }
     double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    double cpu1 = serving ? serving->CpuSeconds() : 0;
+    PollThread::Mark mark1 = serving ? serving->Take() : PollThread::Mark{};
+    r.serverDrops = SocketDrops(serverPorts) - serverDrops0;
+    r.clientDrops = SocketDrops(clientPorts) - clientDrops0;
+    r.machineDrops = MachineRcvbufErrors() - machine0;
     for (auto& w : workers)
         w->Stop();
     if (serving)
@@ -119,27 +164,37 @@ bool RunOnce(const Options& o, bool echo) {
     uint64_t deliveries = 0;
     for (auto& w : workers) {
         deliveries += w->deliveries();
+        r.undecodable += w->undecodable();
         latencies.insert(latencies.end(), w->latencies().begin(), w->latencies().end());
     }
     std::sort(latencies.begin(), latencies.end());
     auto pct = [&](double p) {
         return latencies.empty() ? 0.0 : latencies[static_cast<size_t>(p * (latencies.size() - 1))] / 1000.0;
     };
+    // Every client's messages reach the others of its room; the last room may be short.
+    double offered = 0;
+    for (int room = 0; room < plan.rooms; ++room) {
+        int members = o.clients / plan.rooms + (room < o.clients % plan.rooms ? 1 : 0);
+        offered += members * std::max(members - 1, 0) * (plan.streamHz + plan.rpcHz);
+    }
     double perClient = static_cast<double>(o.clients) * elapsed;
-    std::string cpu = serving && deliveries
-                          ? fmt::format("{:6.2f} us", (cpu1 - cpu0) * 1e6 / static_cast<double>(deliveries))
-                          : std::string("   n/a   "); // another process's CPU is not ours to read
-    std::printf("%-24s deliveries/s %10.0f   latency p50 %6.2f ms  p99 %6.2f ms   server CPU/delivery %s"
-                "   bytes/client/s sent %7.0f received %8.0f\n",
-                echo ? "bare ENet echo (ceiling)" : o.externalPort ? "room server (external)" : "room server",
-                deliveries / elapsed, pct(0.50), pct(0.99), cpu.c_str(),
-                static_cast<double>(sent1 - sent0) / perClient, static_cast<double>(recv1 - recv0) / perClient);
+    r.name = echo ? "bare ENet echo (ceiling)" : o.externalPort ? "room server (external)" : "room server";
+    r.deliveries = static_cast<double>(deliveries) / elapsed;
+    r.offered = offered;
+    r.p50 = pct(0.50);
+    r.p99 = pct(0.99);
+    r.cpu = serving ? (mark1.cpuSeconds - mark0.cpuSeconds) / elapsed : -1; // another process's is not ours to read
+    r.datagramsOut = static_cast<double>(mark1.datagramsOut - mark0.datagramsOut) / elapsed;
+    r.datagramsIn = static_cast<double>(mark1.datagramsIn - mark0.datagramsIn) / elapsed;
+    r.downPerClient = static_cast<double>(recv1 - recv0) / perClient;
+    r.upPerClient = static_cast<double>(sent1 - sent0) / perClient;
+    Print(r);
     if (room)
-        std::printf("%-24s rejected %llu, malformed %llu, throttled %llu\n", "",
+        std::printf("%-26s rejected %llu, malformed %llu, throttled %llu, over budget %llu\n", "",
                     static_cast<unsigned long long>(room->metrics().rejected),
                     static_cast<unsigned long long>(room->metrics().malformed),
-                    static_cast<unsigned long long>(room->metrics().throttled));
-    std::fflush(stdout);
+                    static_cast<unsigned long long>(room->metrics().throttled),
+                    static_cast<unsigned long long>(room->metrics().overBudget));
     return true;
 }
 
@@ -155,7 +210,9 @@ int main(int argc, char** argv) {
     app.add_option("--stream-hz", o.traffic.streamHz, "pose streams per client per second")->capture_default_str()->check(CLI::Range(1.0, 120.0));
     app.add_option("--rpc-hz", o.traffic.rpcHz, "calls per client per second (to the others)")->capture_default_str()->check(CLI::Range(0.0, 120.0));
     app.add_option("--threads", o.threads, "client threads, one ENet host each")->capture_default_str()->check(CLI::Range(1, 64));
-    app.add_option("--send-interval-ms", o.sendIntervalMs, "the room server's send tick")->capture_default_str()->check(CLI::Range(0, 100));
+    app.add_option("--send-interval-ms", o.server.sendIntervalMs,
+                   "the longest a message waits at the server for others to share its datagram")
+        ->capture_default_str()->check(CLI::Range(0, 100));
     app.add_option("--port", o.externalPort,
                    "load a boxfire-server already listening on 127.0.0.1:PORT instead of one in this process")
         ->check(CLI::Range(1, 65535));
@@ -167,10 +224,17 @@ int main(int argc, char** argv) {
                 o.clients, o.traffic.rooms, o.traffic.streamHz, o.traffic.rpcHz, o.seconds, o.threads);
     if (o.externalPort != 0)
         o.mode = "room";
+    std::printf("the server's send delay %u ms; kernel drops counted on the server's socket, the clients' sockets "
+                "and (rcvbuf) the whole machine\n", o.server.sendIntervalMs);
+    PrintHeader();
     bool ok = true;
+    Result room, echo;
     if (o.mode != "echo")
-        ok = RunOnce(o, false) && ok;
+        ok = RunOnce(o, false, room) && ok;
     if (o.mode != "room")
-        ok = RunOnce(o, true) && ok;
+        ok = RunOnce(o, true, echo) && ok;
+    if (ok && room.cpu > 0 && echo.cpu > 0)
+        std::printf("room server against the ceiling: deliveries per CPU-second %.0f %%, p99 %+.2f ms\n",
+                    100 * (room.deliveries / room.cpu) / (echo.deliveries / echo.cpu), room.p99 - echo.p99);
     return ok ? 0 : 1;
 }

@@ -4,6 +4,7 @@
 #include "content/LogoScene.h"
 #include "content/MainMenuScene.h"
 #include "content/ShowcaseScene.h"
+#include "content/SoundTemplates.h"
 #include "menu/MenuFields.h"
 #include "platform/core/Engine.h"
 
@@ -28,6 +29,7 @@ void RegisterContent(Engine& engine) {
     for (const SceneEntry& entry : kScenes)
         engine.RegisterScene(entry.name, [&engine, build = entry.build](Scene& scene) { build(engine, scene); });
     RegisterHouseAds(engine);
+    RegisterSoundTemplates(engine);
 }
 
 std::vector<std::string_view> ContentSceneNames() {

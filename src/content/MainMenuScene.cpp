@@ -2,7 +2,11 @@
 
 #include <string>
 
+#include "content/MenuBuilder.h"
+#include "content/MenuUpgradePanels.h"
+#include "content/SceneSettings.h"
 #include "content/ScreenCanvas.h"
+#include "content/SettingsBody.h"
 #include "menu/CreatorPlayername.h"
 #include "menu/MainMenu.h"
 #include "menu/SoundManager.h"
@@ -21,100 +25,7 @@ namespace bf {
 
 namespace {
 
-// The menu's colours: a dark blue ground, lighter plates, a warm accent for what is
-// selected and for Play.
-constexpr Color kGround{0.07f, 0.09f, 0.15f, 1};
-constexpr Color kBar{0.11f, 0.14f, 0.22f, 1};
-constexpr Color kPlate{0.18f, 0.23f, 0.34f, 1};
-constexpr Color kAccent{1.0f, 0.66f, 0.16f, 1};
-constexpr Color kPlay{0.26f, 0.74f, 0.38f, 1};
-constexpr Color kDanger{0.86f, 0.30f, 0.28f, 1};
-constexpr Color kText{0.95f, 0.96f, 1.0f, 1};
-constexpr Color kMuted{0.62f, 0.68f, 0.80f, 1};
-constexpr Color kDim{0, 0, 0, 0.65f};
-
-// Builds the menu's widgets: every element is a rect centred on an anchor point of its
-// parent (`at`, 0..1 on each axis) and moved by `offset` canvas units, or one that fills
-// its parent.
-class MenuBuilder {
-public:
-    explicit MenuBuilder(Engine& engine) : engine_(engine) {}
-
-    GameObject* Rect(const std::string& name, GameObject* parent, Vector2 at, Vector2 offset, Vector2 size) {
-        GameObject* go = engine_.CreateGameObject(name, &parent->transform());
-        auto* rt = go->AddComponent<RectTransform>();
-        rt->anchorMin = rt->anchorMax = at;
-        rt->anchoredPosition = offset;
-        rt->sizeDelta = size;
-        return go;
-    }
-    GameObject* Fill(const std::string& name, GameObject* parent) {
-        GameObject* go = engine_.CreateGameObject(name, &parent->transform());
-        go->AddComponent<RectTransform>()->Stretch();
-        return go;
-    }
-    Image* Paint(GameObject* go, Color color, SpriteShape shape = SpriteShape::RoundedRect) {
-        auto* image = go->AddComponent<Image>();
-        image->color = color;
-        if (shape != SpriteShape::None)
-            image->sprite = Sprite::Shape(shape);
-        return image;
-    }
-    Text* Label(const std::string& name, GameObject* parent, const std::string& text, int size,
-                TextAnchor alignment = TextAnchor::MiddleCenter, Color color = kText) {
-        auto* label = Fill(name, parent)->AddComponent<Text>();
-        label->text = text;
-        label->fontSize = size;
-        label->fontStyle = FontStyle::Bold;
-        label->alignment = alignment;
-        label->color = color;
-        label->horizontalOverflow = HorizontalWrapMode::Overflow;
-        return label;
-    }
-    // A painted button whose click runs `handler` on `owner` (with `bound` arguments).
-    template <class Owner, class Handler, class... Bound>
-    Button* MakeButton(const std::string& name, GameObject* parent, Vector2 at, Vector2 offset, Vector2 size,
-                       Color color, Owner* owner, Handler handler, Bound... bound) {
-        GameObject* go = Rect(name, parent, at, offset, size);
-        Paint(go, color);
-        auto* button = go->AddComponent<Button>();
-        button->onClick.AddListener(owner, handler, bound...);
-        return button;
-    }
-    // A button whose child 0 is its selected marker (an accent frame, hidden until
-    // marked) and child 1 its caption.
-    template <class Owner, class Handler, class... Bound>
-    Button* Marked(const std::string& name, GameObject* parent, Vector2 at, Vector2 offset, Vector2 size,
-                   const std::string& caption, int captionSize, Owner* owner, Handler handler, Bound... bound) {
-        Button* button = MakeButton(name, parent, at, offset, size, kPlate, owner, handler, bound...);
-        GameObject* marker = Fill("Selected", &button->gameObject());
-        Paint(marker, kAccent, SpriteShape::RoundedRect)->raycastTarget = false;
-        marker->SetActive(false);
-        Label("Label", &button->gameObject(), caption, captionSize);
-        return button;
-    }
-    // A full-screen dimmer with a centred box: the frame of a modal panel.
-    struct Modal {
-        GameObject* panel;
-        GameObject* box;
-    };
-    Modal MakeModal(const std::string& name, GameObject* parent, Vector2 boxSize, const std::string& title) {
-        GameObject* panel = Fill(name, parent);
-        Paint(panel, kDim, SpriteShape::None); // catches the taps meant for what lies below
-        GameObject* box = Rect("Box", panel, {0.5f, 0.5f}, {0, 0}, boxSize);
-        Paint(box, kBar);
-        Text* heading = Label("Title", box, title, 30);
-        auto* rt = heading->GetComponent<RectTransform>();
-        rt->anchorMin = {0, 1};
-        rt->anchorMax = {1, 1};
-        rt->pivot = {0.5f, 1};
-        rt->sizeDelta = {0, 70};
-        return {panel, box};
-    }
-
-private:
-    Engine& engine_;
-};
+using namespace menukit;
 
 void BuildCamera(Engine& engine) {
     GameObject* go = engine.CreateGameObject("Main Camera");
@@ -128,7 +39,10 @@ void BuildCamera(Engine& engine) {
 void BuildSound(Engine& engine) {
     GameObject* go = engine.CreateGameObject("SoundManager");
     go->AddComponent<AudioSource>()->playOnAwake = false;
-    go->AddComponent<SoundManager>();
+    auto* sound = go->AddComponent<SoundManager>();
+    sound->soundJump = "SoundJump";
+    sound->soundGunHit = "SoundGunHit";
+    sound->soundCoin = "SoundCoin";
 }
 
 void BuildHeader(MenuBuilder& ui, GameObject* canvas, MainMenu* menu) {
@@ -152,8 +66,17 @@ void BuildHeader(MenuBuilder& ui, GameObject* canvas, MainMenu* menu) {
     };
     const Plate plates[] = {
         {"Money", -420, kAccent, &MainMenu::moneyText},
-        {"Gem", -170, {0.45f, 0.80f, 1.0f, 1}, &MainMenu::gemText},
+        {"Gem", -170, kGemBlue, &MainMenu::gemText},
     };
+    // The rewarded-video money offer. It stays off until the ads service says a video is
+    // ready, which is the ads' part.
+    Button* offer = ui.MakeButton("MoneyOfferButton", header, {1, 0.5f}, {-650, 0}, {170, 56}, kPlay);
+    offer->SetInteractable(false);
+    ui.Paint(ui.Rect("Status", &offer->gameObject(), {0, 0.5f}, {24, 0}, {22, 22}), kDanger, SpriteShape::Circle)
+        ->raycastTarget = false;
+    Text* offerLabel = ui.Label("Label", &offer->gameObject(), "FREE 800", 22);
+    offerLabel->GetComponent<RectTransform>()->anchorMin = {0.22f, 0};
+
     for (const Plate& p : plates) {
         GameObject* plate = ui.Rect(p.name, header, {1, 0.5f}, {p.x, 0}, {220, 56});
         ui.Paint(plate, kPlate);
@@ -192,7 +115,8 @@ void BuildTabs(MenuBuilder& ui, GameObject* canvas, MainMenu* menu) {
     for (int i = 0; i < 5; ++i) {
         const Tab& t = entries[i];
         Button* tab = ui.Marked(t.name, tabs, {0.1f + 0.2f * static_cast<float>(i), 0.5f}, {0, 0},
-                                    {220, 70}, t.caption, 24, menu, t.handler);
+                                {220, 70}, t.caption, 24);
+        tab->onClick.AddListener(menu, t.handler);
         menu->*t.android = &tab->gameObject();
         menu->*t.ios = &tab->gameObject();
     }
@@ -222,19 +146,19 @@ void BuildHomePage(MenuBuilder& ui, GameObject* page, MainMenu* menu) {
         {"LevelButton", "", "missions", &MainMenu::levelButton},
         {"SurvivalButton", "SURVIVAL", "endless waves", &MainMenu::survivalButton},
     };
-    // The level button's caption is the next mission, written by the menu.
+    // The level button's caption is the next mission, written by the menu. A row along
+    // the top, clear of the upgrade panels above Play.
     for (int i = 0; i < 4; ++i) {
         const Mode& m = modes[i];
-        Button* button = ui.Marked(m.name, page, {0.5f, 0.5f}, {-465 + 310 * static_cast<float>(i), 40},
-                                       {280, 240}, m.caption, 28, menu, &MainMenu::ButtonModeGame, i);
-        // The marker frames the plate: a slightly larger accent under a plate-coloured inlay.
-        GameObject* inlay = ui.Rect("Inlay", ChildAt(&button->gameObject(), 0), {0.5f, 0.5f},
-                                    {0, 0}, {264, 224});
-        ui.Paint(inlay, kPlate)->raycastTarget = false;
+        Button* button =
+            ui.Marked(m.name, page, {0.5f, 1}, {-465 + 310 * static_cast<float>(i), -135}, {280, 150}, m.caption, 28,
+                      true);
+        button->onClick.AddListener(menu, &MainMenu::ButtonModeGame, i);
         Text* hint = ui.Label("Hint", &button->gameObject(), m.hint, 20, TextAnchor::LowerCenter, kMuted);
-        hint->GetComponent<RectTransform>()->sizeDelta = {0, -40};
+        hint->GetComponent<RectTransform>()->sizeDelta = {0, -30};
         menu->*m.field = &button->gameObject();
     }
+    BuildUpgradePanels(ui, page, menu);
     Button* play = ui.MakeButton("PlayButton", page, {0.5f, 0}, {0, 70}, {360, 100}, kPlay, menu,
                                  &MainMenu::OnClickPlay);
     ui.Label("Label", &play->gameObject(), "PLAY", 44);
@@ -314,6 +238,7 @@ void BuildNamePanel(MenuBuilder& ui, GameObject* canvas, MainMenu* menu) {
 void BuildMainMenuScene(Engine& engine, Scene&) {
     BuildCamera(engine);
     BuildSound(engine);
+    ResolutionScaler* scaler = BuildSceneSettings(engine);
 
     GameObject* root = engine.CreateGameObject("MainMenu");
     MainMenu* menu = root->AddComponent<MainMenu>();
@@ -332,8 +257,10 @@ void BuildMainMenuScene(Engine& engine, Scene&) {
     GameObject* moreGames = BuildPage(ui, canvas, "MoreGamePage", "MORE GAMES");
     BuildMoreGamePage(ui, moreGames, menu);
     menu->moreGamePage = moreGames;
-    menu->settingPage = BuildPage(ui, canvas, "SettingPage", "SETTINGS");
+    GameObject* settings = BuildPage(ui, canvas, "SettingPage", "SETTINGS");
+    menu->settingPage = settings;
     BuildTabs(ui, canvas, menu);
+    BuildSettingsBody(ui, settings, BuildControlEditor(ui, canvas), scaler);
 
     BuildRatePanel(ui, canvas, menu);
     BuildNamePanel(ui, canvas, menu);

@@ -10,6 +10,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/net/NetworkClient.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "profile/ControlLayout.h"
@@ -103,6 +104,8 @@ void MainMenu::Start() {
     if (!Prefs::Get(key::FirstPlayername) && namePlayerPanel)
         namePlayerPanel->SetActive(true);
     UpdateModeMarkers();
+    CheckUpgradeHP();
+    CheckUpgradeArmor();
     StartCoroutine(TranstationStartScene(1.0f));
 }
 
@@ -136,6 +139,8 @@ void MainMenu::ShowPage(Page page) {
         SetChildActive(tab, 0, true);
     if (shown.content)
         shown.content->SetActive(true);
+    if (popupAds)
+        popupAds->SetActive(page == Page::Home);
     SoundManager::Click();
 }
 
@@ -227,7 +232,96 @@ void MainMenu::UpdateHeader() {
 void MainMenu::UpdateMainMenuUI() {
     UpdateHeader();
     UpdateModeMarkers();
+    CheckUpgradeHP();
+    CheckUpgradeArmor();
 }
+
+// --- Character upgrades -----------------------------------------------------------------
+
+MainMenu::Upgrade MainMenu::HealthUpgrade() {
+    return {key::LevelHP, key::ProgressHP, key::HP, 10, levelHPText, currentHPText, buttonUpgradeHPMoney,
+            buttonUpgradeHPGem};
+}
+
+MainMenu::Upgrade MainMenu::ArmorUpgrade() {
+    return {key::LevelArmor, key::ProgressArmor, key::Armor, 15, levelArmorText, currentArmorText,
+            buttonUpgradeArmorMoney, buttonUpgradeArmorGem};
+}
+
+namespace {
+
+// The button's plate is its child 0; the plate's children are listed at UpgradeButton.
+void SetPlate(const Ref<Button>& button, bool interactable, Color color) {
+    if (!button)
+        return;
+    button->SetInteractable(interactable);
+    if (GameObject* plate = ChildAt(button, 0))
+        if (auto* image = plate->GetComponent<Image>())
+            image->color = color;
+}
+
+void SetPrice(const Ref<Button>& button, const std::string& price) {
+    if (GameObject* label = ChildAt(button, 0, 1))
+        if (Text* text = label->GetComponentInChildren<Text>(true))
+            text->text = price;
+}
+
+void ShowPlateChild(const Ref<Button>& button, int i, bool shown) {
+    SetChildActive(ChildAt(button, 0), i, shown);
+}
+
+} // namespace
+
+void MainMenu::CheckUpgrade(const Upgrade& u, bool withLabels) {
+    const int next = Prefs::Get(u.level) + 1;
+    const int cost = Prefs::Get(u.progress[next]);
+    const int gemCost = cost / 100;
+    const bool atMax = next > 10;
+    if (withLabels) {
+        if (u.levelText)
+            u.levelText->text = atMax ? "LV.MAX" : "LV." + std::to_string(next);
+        if (u.currentText)
+            u.currentText->text = std::to_string(Prefs::Get(u.current));
+    }
+    SetPlate(u.money, false, unavailableColor);
+    SetPlate(u.gem, false, unavailableColor);
+    SetPrice(u.money, "$" + std::to_string(cost));
+    SetPrice(u.gem, std::to_string(gemCost));
+    if (withLabels && atMax) {
+        ShowPlateChild(u.money, 1, false);
+        ShowPlateChild(u.gem, 1, false);
+        ShowPlateChild(u.money, 2, true);
+        ShowPlateChild(u.gem, 2, false);
+        ShowPlateChild(u.gem, 3, true);
+        return;
+    }
+    if (Prefs::Get(key::Money) >= cost)
+        SetPlate(u.money, true, moneyUpgradeColor);
+    if (Prefs::Get(key::Gem) >= gemCost)
+        SetPlate(u.gem, true, gemUpgradeColor);
+}
+
+void MainMenu::BuyUpgrade(const Upgrade& u, int type) {
+    const int level = Prefs::Get(u.level);
+    int cost = Prefs::Get(u.progress[level + 1]);
+    const key::Int& currency = type == 1 ? key::Gem : key::Money;
+    if (type == 1)
+        cost /= 100;
+    const int balance = Prefs::Get(currency);
+    if (balance >= cost) {
+        Prefs::Set(currency, balance - cost);
+        Prefs::Set(u.level, level + 1);
+        Prefs::Set(u.current, 100 + u.perLevel * (level + 1));
+    }
+    UpdateMainMenuUI();
+    SoundManager::Click();
+}
+
+void MainMenu::CheckUpgradeHP() { CheckUpgrade(HealthUpgrade(), true); }
+void MainMenu::CheckUpgradeArmor() { CheckUpgrade(ArmorUpgrade(), true); }
+void MainMenu::CheckLoadout(int) { CheckUpgrade(HealthUpgrade(), false); }
+void MainMenu::ButtonUpgrageHP(int type) { BuyUpgrade(HealthUpgrade(), type); }
+void MainMenu::ButtonUpgrageArmor(int type) { BuyUpgrade(ArmorUpgrade(), type); }
 
 // --- Panels and links -------------------------------------------------------------------
 

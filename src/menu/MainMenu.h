@@ -9,7 +9,9 @@
 // "TypeGame", "OfflineMode" and "SizeRoom".
 //
 // Widgets are found by child position: child 0 of every page tab and mode button is its
-// selected marker, child 1 of the level button holds the level text.
+// selected marker, child 1 of the level button holds the level text. Each upgrade button
+// has a plate at child 0 carrying its state colour, whose children are 1 the price, 2
+// the max marker and, on the gem button, 3 a second max marker.
 #include <string>
 
 #include "platform/core/Component.h"
@@ -17,9 +19,11 @@
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Static.h"
+#include "profile/ProfileKeys.h"
 
 namespace bf {
 
+class Button;
 class GameObject;
 class Image;
 class Text;
@@ -42,8 +46,12 @@ public:
         settingPageButtonIOS;
     Ref<GameObject> homePage, loadoutPage, skinPage, moreGamePage, settingPage;
     Ref<GameObject> moreGamePageIOS; // only ever hidden
+    Ref<GameObject> popupAds;        // the cross-promotion popup, shown on the home page only
     Ref<GameObject> rateGamePanel, namePlayerPanel;
     Ref<GameObject> battleRoyaleButton, deathmatchButton, levelButton, survivalButton;
+    // Character upgrades: level label, current maximum, and the money and gem buttons.
+    Ref<Text> levelHPText, currentHPText, levelArmorText, currentArmorText;
+    Ref<Button> buttonUpgradeHPMoney, buttonUpgradeHPGem, buttonUpgradeArmorMoney, buttonUpgradeArmorGem;
     float maxTimeTry = 120; // seconds of a video trial
     float time = 0;         // accumulator of the once-a-second trial watchdog
     static void Expose(FieldRegistry::Builder<MainMenu>& fields) {
@@ -57,7 +65,8 @@ public:
     // SetupPriceSkin.
     void Awake() override;
     // The first frame: frame rate 120, the home page, leaving a match's room, the rate
-    // prompt, the header, the name panel, the mode markers, and the fade-in.
+    // prompt, the header, the name panel, the mode markers, the upgrade panels and the
+    // fade-in.
     void Start() override;
 
     // --- Start-up sequence, in the order Awake runs it ---------------------------------
@@ -96,10 +105,21 @@ public:
     void LaterRateGame();
     void Ranking();
     void ExitGame();
+    // One level more of maximum health (10 per level) or armor (15 per level), for money
+    // (type 0) or gems (type 1, the money cost / 100); nothing without the balance.
+    void ButtonUpgrageHP(int type);
+    void ButtonUpgrageArmor(int type);
 
     // Rewrites everything the menu shows from the store: header, mode markers,
-    // "SizeRoom" and the level label.
+    // "SizeRoom", the level label and the upgrade panels.
     void UpdateMainMenuUI();
+    // One upgrade panel from the store: labels, prices, plate colours, which buttons
+    // can be pressed, and the max markers at level 10.
+    void CheckUpgradeHP();
+    void CheckUpgradeArmor();
+    // Re-evaluates the health buttons only (plates, prices, interactability); the
+    // argument is not used.
+    void CheckLoadout(int idWeapon);
 
     // --- Fades -------------------------------------------------------------------------
     // From black to clear over `time` seconds, then the fade image is switched off.
@@ -114,6 +134,22 @@ private:
     void UpdateHeader();
     void UpdateModeMarkers();
     void MarkMode(const Ref<GameObject>& marked);
+
+    // The keys and widgets of one upgrade track.
+    struct Upgrade {
+        const key::Int& level;
+        const key::IntAt& progress; // [n]: the cost of level n
+        const key::Int& current;    // the maximum shown
+        int perLevel;               // maximum gained per level
+        Ref<Text>& levelText;
+        Ref<Text>& currentText;
+        Ref<Button>& money;
+        Ref<Button>& gem;
+    };
+    Upgrade HealthUpgrade();
+    Upgrade ArmorUpgrade();
+    void CheckUpgrade(const Upgrade& u, bool withLabels);
+    void BuyUpgrade(const Upgrade& u, int type);
 };
 
 } // namespace bf

@@ -1,10 +1,8 @@
 #include "menu/SoundManager.h"
 
 #include "platform/audio/AudioClips.h"
-#include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
-#include "profile/Prefs.h"
 
 namespace bf {
 
@@ -21,15 +19,6 @@ void SoundManager::Awake() {
     if (!clickWrong)
         clickWrong = AudioClips::Builtin().Get("click_wrong");
     engine().DontDestroyOnLoad(&gameObject());
-    ApplyStoredVolume();
-}
-
-void SoundManager::ApplyStoredVolume() {
-    // The settings page writes both keys on its first frame; before that they read empty
-    // and 0, which must not mean silence.
-    const bool on = !Prefs::Get(key::FirstSound) || Prefs::Get(key::Sound);
-    const float volume = Prefs::Get(key::FirstSoundSlider) ? Prefs::Get(key::SoundSlider) : 1.0f;
-    AudioListener::SetVolume(on ? volume : 0.0f);
 }
 
 void SoundManager::Play(const std::shared_ptr<const AudioClip>& clip) {
@@ -41,6 +30,20 @@ void SoundManager::Play(const std::shared_ptr<const AudioClip>& clip) {
 
 void SoundManager::PlayClickRight() { Play(clickRight); }
 void SoundManager::PlayClickWrong() { Play(clickWrong); }
+
+void SoundManager::PlayCopy(const std::string& templateName) {
+    GameObject* copy = engine().Instantiate(templateName, Vector3(0, 0, 0), Quat::identity);
+    if (!copy)
+        return;
+    if (audioSource && audioSource->mute)
+        if (auto* source = copy->GetComponent<AudioSource>())
+            source->mute = true;
+    engine().Destroy(copy, 1.0f);
+}
+
+void SoundManager::PlaySoundJump() { PlayCopy(soundJump); }
+void SoundManager::PlaySoundGunHit() { PlayCopy(soundGunHit); }
+void SoundManager::PlaySoundCoin() { PlayCopy(soundCoin); }
 
 void SoundManager::Mute() {
     if (audioSource)

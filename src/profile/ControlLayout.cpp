@@ -18,4 +18,23 @@ void ControlLayout::CopyDefaultToCurrent() {
     }
 }
 
+namespace {
+bool IsButton(int type) { return type >= 0 && type < static_cast<int>(ControlLayout::kFactory.size()); }
+} // namespace
+
+std::optional<Vector2> ControlLayout::Current(int type) {
+    if (!IsButton(type))
+        return std::nullopt;
+    const Button& b = kFactory[static_cast<size_t>(type)];
+    return Vector2(Prefs::Get(b.currentX), Prefs::Get(b.currentY));
+}
+
+void ControlLayout::SetCurrent(int type, Vector2 position) {
+    if (!IsButton(type))
+        return;
+    const Button& b = kFactory[static_cast<size_t>(type)];
+    Prefs::Set(b.currentX, position.x);
+    Prefs::Set(b.currentY, position.y);
+}
+
 } // namespace bf

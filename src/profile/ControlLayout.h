@@ -5,8 +5,10 @@
 // every menu start; "Current..." is the player's, copied from it once per install and
 // whenever the player restores the default layout.
 #include <array>
+#include <optional>
 #include <string_view>
 
+#include "platform/core/Math.h"
 #include "profile/ProfileKeys.h"
 
 namespace bf {
@@ -34,6 +36,12 @@ public:
     static void WriteFactoryDefaults();
     // Copies each "Default..." key into the "Current..." key of the same button and axis.
     static void CopyDefaultToCurrent();
+
+    // The player's position of button `type`, an index into kFactory (0 Fire .. 4 Jump);
+    // none for another type.
+    static std::optional<Vector2> Current(int type);
+    // Stores it; a type outside 0..4 stores nothing.
+    static void SetCurrent(int type, Vector2 position);
 };
 
 } // namespace bf

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstddef>
 
+#include "server/TokenBucket.h"
+
 namespace bf {
 
 // Two token buckets, messages and bytes, refilled with the clock. A packet passes when
@@ -16,9 +18,7 @@ public:
     bool flooding() const { return droppedInWindow_ > dropLimit_; }
 
 private:
-    double messageRate_, messageBurst_, byteRate_, byteBurst_;
-    double messages_, bytes_;
-    double last_ = -1;
+    TokenBucket messages_, bytes_;
     double windowStart_ = 0;
     int droppedInWindow_ = 0;
     int dropLimit_;

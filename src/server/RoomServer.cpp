@@ -2,30 +2,35 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 
 #include <spdlog/spdlog.h>
 
 #include "platform/net/WireLimits.h"
+#include "server/LogText.h"
 
 namespace bf {
 
 using namespace wire;
 
-namespace {
-constexpr int kLoggedRefusalsPerClient = 20;
-} // namespace
-
-RoomServer::RoomServer(ServerConfig config) : config_(std::move(config)) {}
+RoomServer::RoomServer(ServerConfig config)
+    : config_(std::move(config)), sendQueue_(config_.sendIntervalMs * 1e-3),
+      serverFanout_(config_.serverDeliveriesPerSecond, config_.serverDeliveriesPerSecond) {}
 
 RoomServer::~RoomServer() { Stop(); }
 
 bool RoomServer::Start(std::string* error) {
+    if (config_.name.size() > kMaxNameLength) {
+        *error = fmt::format("the server name is {} characters; at most {} fit in a greeting and in the "
+                             "room names made of it", config_.name.size(), kMaxNameLength);
+        return false;
+    }
     // A few spare slots so that a client past the maximum is told so rather than ignored.
     host_ = NetHost::Listen(config_.bindAddress, config_.port,
                             static_cast<size_t>(config_.maxClients) + 16, error);
     if (!host_)
         return false;
-    spdlog::info("room server '{}' listening on {}:{} (max {} rooms, {} clients)", config_.name,
+    spdlog::info("room server '{}' listening on {}:{} (max {} rooms, {} clients)", LogText(config_.name),
                  config_.bindAddress, host_->port(), config_.maxRooms, config_.maxClients);
     return true;
 }
@@ -35,16 +40,19 @@ void RoomServer::Stop() {
         return;
     for (auto& [peer, session] : sessions_) {
         FlushOutboxes(*session);
+        sendQueue_.Forget(session->outbox);
         NetHost::Disconnect(peer, static_cast<uint32_t>(DisconnectCause::DisconnectByServerLogic));
     }
     host_->Flush();
     for (auto& room : rooms_)
-        spdlog::info("room '{}' ended: server stopping with {} players in it", room->name(),
+        spdlog::info("room '{}' ended: server stopping with {} players in it", LogText(room->name()),
                      room->members().size());
     rooms_.clear();
     sessions_.clear();
+    perAddress_.clear();
+    ungreeted_ = 0;
     host_.reset();
-    spdlog::info("room server '{}' stopped", config_.name);
+    spdlog::info("room server '{}' stopped", LogText(config_.name));
 }
 
 uint16_t RoomServer::port() const { return host_ ? host_->port() : 0; }
@@ -64,6 +72,10 @@ double RoomServer::Now() const {
 void RoomServer::Poll(uint32_t timeoutMs) {
     if (!host_)
         return;
+    // Wait no longer than the first outbox may.
+    double due = sendQueue_.UntilNextDue(Now());
+    if (due >= 0)
+        timeoutMs = std::min(timeoutMs, static_cast<uint32_t>(std::ceil(due * 1000)));
     host_->Service(
         [this](const NetEvent& e) {
             switch (e.type) {
@@ -77,51 +89,117 @@ void RoomServer::Poll(uint32_t timeoutMs) {
         },
         timeoutMs);
     double now = Now();
-    if (now - lastSend_ < config_.sendIntervalMs * 1e-3)
-        return;
-    lastSend_ = now;
+    if (sendQueue_.FlushDue(now))
+        host_->Flush();
+    metrics_.datagramsIn = host_->datagramsReceived();
+    metrics_.datagramsOut = host_->datagramsSent();
+    if (now - lastSilentCheck_ >= 0.25) {
+        lastSilentCheck_ = now;
+        DropSilentClients(now);
+    }
+}
+
+void RoomServer::DropSilentClients(double now) {
+    std::vector<NetPeer*> silent;
+    for (auto& [peer, session] : sessions_) {
+        bool late = !session->welcomed && now - session->connectedAt >= config_.helloTimeoutMs * 1e-3;
+        // The server pings a quiet client four times within the timeout (SetTimeout), so
+        // one not heard from for all of it is gone. ENet's own timeout waits for a
+        // retransmission to expire, which with its backoff comes up to twice as late.
+        bool gone = NetHost::SilentMs(peer) >= config_.peerTimeoutMs;
+        if (late || gone)
+            silent.push_back(peer);
+        if (late)
+            ++metrics_.helloTimeouts;
+    }
+    for (NetPeer* peer : silent) {
+        spdlog::debug("client at {} said nothing in time; disconnected", NetHost::AddressOf(peer));
+        DropNow(peer);
+    }
+}
+
+void RoomServer::DropOldestUngreeted() {
+    ServerSession* oldest = nullptr;
     for (auto& [peer, session] : sessions_)
-        FlushOutboxes(*session);
-    host_->Flush();
+        if (!session->welcomed && (!oldest || session->connectedAt < oldest->connectedAt))
+            oldest = session.get();
+    if (!oldest)
+        return;
+    ++metrics_.refusedConnections;
+    spdlog::debug("client #{} at {} has not said Hello and makes way for a newcomer", oldest->id, oldest->address);
+    DropNow(oldest->peer);
+}
+
+void RoomServer::DropNow(NetPeer* peer) {
+    // At once: the slot is free for the next connection, not held while ENet waits for
+    // a silent peer to acknowledge its disconnect.
+    ForgetSession(peer);
+    NetHost::DropNow(peer, static_cast<uint32_t>(DisconnectCause::DisconnectByServerLogic));
 }
 
 // ---------------------------------------------------------------------------------------
 // Connections
 
 void RoomServer::OnConnect(NetPeer* peer) {
-    if (sessions_.size() >= static_cast<size_t>(config_.maxClients)) {
-        spdlog::warn("client {} refused: the server holds its maximum of {} clients",
-                     NetHost::AddressOf(peer), config_.maxClients);
+    const char* full = nullptr;
+    int& fromAddress = perAddress_[NetHost::HostOf(peer)];
+    if (sessions_.size() >= static_cast<size_t>(config_.maxClients))
+        full = "the server holds its maximum of clients";
+    else if (fromAddress >= config_.maxClientsPerAddress)
+        full = "its address holds its maximum of clients";
+    if (full) {
+        ++metrics_.refusedConnections;
+        if (fromAddress == 0)
+            perAddress_.erase(NetHost::HostOf(peer));
+        int held = 0;
+        if (refusalLog_.Allow(NetHost::HostOf(peer), Now(), &held))
+            spdlog::warn("client {} refused: {}", NetHost::AddressOf(peer), full);
+        else
+            ++metrics_.logLinesHeld;
         NetHost::Disconnect(peer, static_cast<uint32_t>(DisconnectCause::MaxCcuReached));
         return;
     }
+    // Connections that have not said Hello take at most their own share of the slots: the
+    // oldest makes way for a newcomer, who (a player) greets within a round trip.
+    if (ungreeted_ >= config_.maxUngreeted)
+        DropOldestUngreeted();
+    ++fromAddress;
+    ++ungreeted_;
     RateLimiter limiter(config_.messagesPerSecond, config_.messageBurst, config_.bytesPerSecond,
                         config_.byteBurst, config_.floodDropLimit);
     NetHost::SetTimeout(peer, config_.peerTimeoutMs);
     auto session = std::make_unique<ServerSession>(peer, nextSessionId_++, limiter);
     session->address = NetHost::AddressOf(peer);
+    session->connectedAt = Now();
     NetHost::SetUserData(peer, session.get());
     spdlog::debug("client #{} connected from {}", session->id, session->address);
     sessions_.emplace(peer, std::move(session));
     ++metrics_.connections;
 }
 
-void RoomServer::OnDisconnect(NetPeer* peer) {
+void RoomServer::OnDisconnect(NetPeer* peer) { ForgetSession(peer); }
+
+void RoomServer::ForgetSession(NetPeer* peer) {
     auto it = sessions_.find(peer);
     if (it == sessions_.end())
         return;
     ServerSession& s = *it->second;
-    spdlog::debug("client #{} ({}) disconnected", s.id, s.nickName);
+    spdlog::debug("client #{} ({}) disconnected", s.id, LogText(s.nickName));
     LeaveCurrentRoom(s);
     NetHost::SetUserData(peer, nullptr);
+    if (!s.welcomed)
+        --ungreeted_;
+    auto address = perAddress_.find(NetHost::HostOf(peer));
+    if (address != perAddress_.end() && --address->second <= 0)
+        perAddress_.erase(address);
+    sendQueue_.Forget(s.outbox);
     sessions_.erase(it);
 }
 
 void RoomServer::Kick(ServerSession& s, DisconnectCause cause, const char* why) {
-    spdlog::warn("client #{} ({} at {}) disconnected: {}", s.id, s.nickName, s.address, why);
+    spdlog::warn("client #{} ({} at {}) disconnected: {}", s.id, LogText(s.nickName), s.address, why);
     ++metrics_.kicked;
-    for (Outbox& box : s.outbox)
-        box.Clear();
+    s.outbox.Clear();
     // Leave at once so the room goes on without it; the session itself goes when ENet
     // reports the disconnect.
     LeaveCurrentRoom(s);
@@ -141,7 +219,7 @@ void RoomServer::OnReceive(ServerSession& s, Channel channel, std::span<const ui
     ClientMessage message;
     if (!DecodeClientMessage(packet, message)) {
         ++metrics_.malformed;
-        if (++s.malformed <= kLoggedRefusalsPerClient)
+        if (++s.malformed <= config_.malformedLimit && MayLogRefusal(s))
             spdlog::warn("client #{} sent a malformed packet ({} bytes, type {}) on channel {}; dropped",
                          s.id, packet.size(), packet.empty() ? -1 : int{packet[0]},
                          static_cast<int>(channel));
@@ -167,14 +245,21 @@ void RoomServer::OnReceive(ServerSession& s, Channel channel, std::span<const ui
         message);
 }
 
+bool RoomServer::MayLogRefusal(const ServerSession& s) {
+    int held = 0;
+    bool allowed = refusalLog_.Allow(NetHost::HostOf(s.peer), Now(), &held);
+    if (held > 0)
+        spdlog::warn("{} refusal lines held back in the last minute (every refusal is counted in the metrics)", held);
+    if (!allowed)
+        ++metrics_.logLinesHeld;
+    return allowed;
+}
+
 void RoomServer::Reject(ServerSession& s, MsgType request, ErrorCode code, const std::string& why) {
     ++metrics_.rejected;
-    if (s.rejectedLogged < kLoggedRefusalsPerClient) {
-        spdlog::warn("refused {} from client #{} ({}, actor {}): {}", MsgTypeName(request), s.id,
-                     s.nickName, s.actor, why);
-        if (++s.rejectedLogged == kLoggedRefusalsPerClient)
-            spdlog::warn("further refusals of client #{} are counted, not logged", s.id);
-    }
+    if (MayLogRefusal(s))
+        spdlog::warn("refused {} from client #{} ({} at {}, actor {}): {}", MsgTypeName(request), s.id,
+                     LogText(s.nickName), s.address, s.actor, LogText(why));
     Send(s, Refused{request, code, why});
 }
 
@@ -201,20 +286,17 @@ void RoomServer::Send(ServerSession& s, const M& message) {
 void RoomServer::SendBytes(ServerSession& s, Channel channel, std::span<const uint8_t> bytes) {
     ++metrics_.messagesOut;
     metrics_.bytesOut += bytes.size();
-    s.outbox[static_cast<size_t>(channel)].Add(bytes);
+    sendQueue_.Add(s.outbox, channel, bytes, Now());
 }
 
-void RoomServer::FlushOutboxes(ServerSession& s) {
-    for (Outbox& box : s.outbox)
-        box.Flush();
-}
+void RoomServer::FlushOutboxes(ServerSession& s) { s.outbox.Flush(); }
 
 template <class M>
 void RoomServer::Broadcast(ServerRoom& room, const M& message, int32_t except) {
     scratch_.Clear();
     if (!Encode(message, scratch_)) {
         spdlog::error("{} for room '{}' exceeds the wire limits; not sent", MsgTypeName(M::kType),
-                      room.name());
+                      LogText(room.name()));
         return;
     }
     BroadcastBytes(room, Channel::Reliable, scratch_.bytes(), except);
@@ -227,6 +309,20 @@ void RoomServer::BroadcastBytes(ServerRoom& room, Channel channel, std::span<con
             SendBytes(*member, channel, bytes);
 }
 
+bool RoomServer::AllowFanout(ServerRoom& room, size_t recipients, size_t bytes) {
+    double now = Now();
+    bool allowed = room.fanout().Holds(recipients, bytes, now);
+    // The server's own budget spent: the rooms above their fair share of it wait.
+    if (allowed && !serverFanout_.Take(static_cast<double>(recipients), now))
+        allowed = room.fanout().recent(now) * static_cast<double>(rooms_.size()) <= config_.serverDeliveriesPerSecond;
+    if (!allowed) {
+        ++metrics_.overBudget;
+        return false;
+    }
+    room.fanout().Take(recipients, bytes, now);
+    return true;
+}
+
 // ---------------------------------------------------------------------------------------
 // Lobby and matchmaking
 
@@ -236,7 +332,8 @@ void RoomServer::Handle(ServerSession& s, const Hello& m) {
         return;
     }
     if (m.protocolVersion != WireLimits::kProtocolVersion) {
-        spdlog::warn("client #{} at {} speaks protocol {}, this server {}; disconnecting", s.id,
+        if (MayLogRefusal(s))
+            spdlog::warn("client #{} at {} speaks protocol {}, this server {}; disconnecting", s.id,
                      s.address, m.protocolVersion, WireLimits::kProtocolVersion);
         Send(s, Refused{MsgType::Hello, ErrorCode::ProtocolMismatch,
                         "protocol " + std::to_string(WireLimits::kProtocolVersion) + " required"});
@@ -246,9 +343,10 @@ void RoomServer::Handle(ServerSession& s, const Hello& m) {
         return;
     }
     s.welcomed = true;
+    --ungreeted_;
     s.appVersion = m.appVersion;
     s.nickName = m.nickName;
-    spdlog::debug("client #{} is '{}', version '{}'", s.id, s.nickName, s.appVersion);
+    spdlog::debug("client #{} is '{}', version '{}'", s.id, LogText(s.nickName), LogText(s.appVersion));
     Send(s, Welcome{WireLimits::kProtocolVersion, config_.name});
 }
 
@@ -325,7 +423,8 @@ void RoomServer::CreateRoomFor(ServerSession& s, std::string name, RoomOptions o
     }
     if (options.maxPlayers == 0)
         options.maxPlayers = static_cast<uint8_t>(std::clamp(config_.defaultMaxPlayers, 1, 255));
-    auto room = std::make_unique<ServerRoom>(name, s.appVersion, std::move(options), nextRoomSerial_++);
+    auto room = std::make_unique<ServerRoom>(name, s.appVersion, std::move(options), nextRoomSerial_++,
+                                             FanoutBudget(config_.roomDeliveriesPerSecond, config_.roomBytesPerSecond));
     if (!JoinedRoomFits(*room, s, s.properties)) {
         Send(s, JoinFailed{request, ErrorCode::InvalidRequest,
                            "the room options and player properties are too large for a room"});
@@ -334,8 +433,8 @@ void RoomServer::CreateRoomFor(ServerSession& s, std::string name, RoomOptions o
     ServerRoom& r = *room;
     rooms_.push_back(std::move(room));
     ++metrics_.roomsCreated;
-    spdlog::info("room '{}' created by '{}' (client #{}): version '{}', up to {} players", r.name(),
-                 s.nickName, s.id, r.appVersion(), r.options().maxPlayers);
+    spdlog::info("room '{}' created by '{}' (client #{}): version '{}', up to {} players", LogText(r.name()),
+                 LogText(s.nickName), s.id, LogText(r.appVersion()), r.options().maxPlayers);
     JoinRoom(s, r);
 }
 
@@ -384,7 +483,7 @@ void RoomServer::JoinRoom(ServerSession& s, ServerRoom& room) {
     room.ForEachReplay([&](const std::vector<uint8_t>& bytes) { SendBytes(s, Channel::Reliable, bytes); });
 
     Broadcast(room, PlayerJoined{{actor, s.nickName, s.properties}}, actor);
-    spdlog::info("room '{}': '{}' joined as actor {} ({}/{})", room.name(), s.nickName, actor,
+    spdlog::info("room '{}': '{}' joined as actor {} ({}/{})", LogText(room.name()), LogText(s.nickName), actor,
                  room.members().size(), room.options().maxPlayers);
 }
 
@@ -401,7 +500,7 @@ void RoomServer::LeaveCurrentRoom(ServerSession& s) {
         return;
     int32_t actor = s.actor;
     int32_t newMaster = room->Remove(s);
-    spdlog::info("room '{}': '{}' (actor {}) left ({}/{})", room->name(), s.nickName, actor,
+    spdlog::info("room '{}': '{}' (actor {}) left ({}/{})", LogText(room->name()), LogText(s.nickName), actor,
                  room->members().size(), room->options().maxPlayers);
     if (room->members().empty()) {
         CloseRoom(*room);
@@ -409,13 +508,13 @@ void RoomServer::LeaveCurrentRoom(ServerSession& s) {
     }
     Broadcast(*room, PlayerLeft{actor});
     if (newMaster) {
-        spdlog::info("room '{}': master client is now actor {}", room->name(), newMaster);
+        spdlog::info("room '{}': master client is now actor {}", LogText(room->name()), newMaster);
         Broadcast(*room, MasterChanged{newMaster});
     }
 }
 
 void RoomServer::CloseRoom(ServerRoom& room) {
-    spdlog::info("room '{}' ended: empty after {} joins", room.name(), room.joinedTotal());
+    spdlog::info("room '{}' ended: empty after {} joins", LogText(room.name()), room.joinedTotal());
     std::erase_if(rooms_, [&](const std::unique_ptr<ServerRoom>& r) { return r.get() == &room; });
 }
 
@@ -431,7 +530,7 @@ void RoomServer::Handle(ServerSession& s, const SetRoomFlags& m) {
         return;
     }
     if (m.isOpen != room.options().isOpen)
-        spdlog::info("room '{}' {} by its master client", room.name(), m.isOpen ? "opened" : "closed");
+        spdlog::info("room '{}' {} by its master client", LogText(room.name()), m.isOpen ? "opened" : "closed");
     room.SetFlags(m.isOpen, m.isVisible);
     Broadcast(room, RoomFlagsChanged{m.isOpen, m.isVisible});
 }
@@ -449,7 +548,7 @@ void RoomServer::Handle(ServerSession& s, const SetMaster& m) {
                "actor " + std::to_string(m.actorNumber) + " is not in the room");
         return;
     }
-    spdlog::info("room '{}': master client handed from actor {} to actor {}", room.name(), s.actor,
+    spdlog::info("room '{}': master client handed from actor {} to actor {}", LogText(room.name()), s.actor,
                  m.actorNumber);
     Broadcast(room, MasterChanged{m.actorNumber});
 }
@@ -513,13 +612,18 @@ void RoomServer::Handle(ServerSession& s, const Instantiate& m) {
                "the room holds its maximum of bytes to replay to joiners");
         return;
     }
+    if (!room.WithinShare(s.actor, 0, scratch_.size(), SIZE_MAX, config_.maxReplayBytesPerRoom)) {
+        Reject(s, MsgType::Instantiate, ErrorCode::NotAllowed,
+               "this player holds its share of the room's bytes to replay to joiners");
+        return;
+    }
     if (!room.ClaimViewIds(s.actor, m.viewIds)) {
         Reject(s, MsgType::Instantiate, ErrorCode::NotAllowed,
                fmt::format("view id {} of '{}' was not granted to this client or is in use",
                            m.viewIds.front(), m.templateName));
         return;
     }
-    ServerRoom::LiveObject object{out.owner, m.viewIds, scratch_.bytes()};
+    ServerRoom::LiveObject object{out.owner, s.actor, m.viewIds, scratch_.bytes()};
     BroadcastBytes(room, Channel::Reliable, object.announcement, s.actor);
     room.AddObject(std::move(object));
 }
@@ -579,6 +683,15 @@ void RoomServer::HandleRpc(ServerSession& s, const Rpc& m, std::span<const uint8
         Reject(s, MsgType::Rpc, ErrorCode::NotAllowed, "the room holds its maximum of bytes to replay to joiners");
         return;
     }
+    if (buffered && !room.WithinShare(s.actor, 1, scratch_.size(), static_cast<size_t>(config_.maxBufferedPerRoom),
+                                      config_.maxReplayBytesPerRoom)) {
+        Reject(s, MsgType::Rpc, ErrorCode::NotAllowed,
+               "this player holds its share of the room's buffered calls or bytes to replay");
+        return;
+    }
+    size_t recipients = single ? 1 : room.members().size() - (m.target == RpcTarget::AllViaServer ? 0 : 1);
+    if (!AllowFanout(room, recipients, scratch_.size()))
+        return;
     if (single)
         SendBytes(*single, Channel::Reliable, scratch_.bytes());
     else
@@ -624,6 +737,8 @@ void RoomServer::HandleStream(ServerSession& s, const Stream& m, std::span<const
         scratch_.Clear();
         Encode(relay, scratch_);
     }
+    if (!AllowFanout(room, room.members().size() - 1, scratch_.size()))
+        return;
     BroadcastBytes(room, Channel::Stream, scratch_.bytes(), s.actor);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The room service: accepts clients over ENet, keeps the lobby and the rooms, matches
 // players into rooms and relays their objects, calls and streams, judging every request
-// against the room's authority rules. Single-threaded: the owner calls Poll from its
-// loop (the boxfire-server main, or the game's main loop when embedded).
+// against the room's authority rules and bounding what any client, room or connection
+// may cost the others. Single-threaded: the owner calls Poll from its loop (the
+// boxfire-server main, or the game's main loop when embedded).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -13,15 +14,22 @@
 #include "platform/net/DisconnectCause.h"
 #include "platform/net/NetHost.h"
 #include "platform/net/WireMessages.h"
+#include "platform/net/SendQueue.h"
+#include "server/RefusalLog.h"
 #include "server/ServerConfig.h"
 #include "server/ServerMetrics.h"
 #include "server/ServerRoom.h"
 #include "server/ServerSession.h"
+#include "server/TokenBucket.h"
 
 namespace bf {
 
 class RoomServer {
 public:
+    // The longest server name: the room names it makes are the name, a dash and a serial
+    // number, and must stay within a name on the wire, as must the greeting that carries it.
+    static constexpr size_t kMaxNameLength = WireLimits::kMaxNameLength - 11;
+
     explicit RoomServer(ServerConfig config);
     ~RoomServer();
     RoomServer(const RoomServer&) = delete;
@@ -74,14 +82,24 @@ private:
     bool JoinedRoomFits(const ServerRoom& room, const ServerSession& s, const NetProperties& properties);
     void LeaveCurrentRoom(ServerSession& s);
     void CloseRoom(ServerRoom& room);
-    // Refuses a request: counted, logged (the first few per client), answered.
+    // Refuses a request: counted, logged (within the RefusalLog's caps), answered.
     void Reject(ServerSession& s, wire::MsgType request, wire::ErrorCode code, const std::string& why);
     void Kick(ServerSession& s, DisconnectCause cause, const char* why);
     bool CheckInRoom(ServerSession& s, wire::MsgType request);
+    // Whether a refusal line about `s` may be written now.
+    bool MayLogRefusal(const ServerSession& s);
+    // Disconnects the clients that did not say Hello in time or have gone silent.
+    void DropSilentClients(double now);
+    void DropOldestUngreeted();
+    void DropNow(NetPeer* peer);
+    // Ends the session of `peer`: out of its room, its counts and queues.
+    void ForgetSession(NetPeer* peer);
+    // Whether `room` may relay a message of `bytes` to `recipients` now; takes the budget.
+    bool AllowFanout(ServerRoom& room, size_t recipients, size_t bytes);
 
     template <class M>
     void Send(ServerSession& s, const M& message);
-    // Adds a message to the client's outbox; it leaves at the next send tick.
+    // Adds a message to the client's outbox; the SendQueue decides when it leaves.
     void SendBytes(ServerSession& s, wire::Channel channel, std::span<const uint8_t> bytes);
     void FlushOutboxes(ServerSession& s);
     // To every member of `room` but `except` (0: everyone).
@@ -96,7 +114,12 @@ private:
     ServerMetrics metrics_;
     std::unordered_map<NetPeer*, std::unique_ptr<ServerSession>> sessions_;
     std::vector<std::unique_ptr<ServerRoom>> rooms_;
-    double lastSend_ = 0;
+    SendQueue sendQueue_;
+    TokenBucket serverFanout_;
+    RefusalLog refusalLog_;
+    std::unordered_map<uint32_t, int> perAddress_; // connected clients by address
+    int ungreeted_ = 0;
+    double lastSilentCheck_ = 0;
     uint64_t nextSessionId_ = 1;
     uint64_t nextRoomSerial_ = 1;
     ByteWriter scratch_{2048};

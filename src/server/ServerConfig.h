@@ -15,13 +15,26 @@ struct ServerConfig {
     int maxClients = 4000;                 // ENet allows at most 4095 peers per host
     int defaultMaxPlayers = 16;            // for rooms created with maxPlayers 0
     std::string name = "boxfire";
-    // What the server has for a client leaves once per this many milliseconds, batched in
-    // one packet per channel; 0 sends at the end of every Poll. 20 ms matches the game's
-    // send rate of 50 and keeps a datagram per client and tick: on loopback with 1000
-    // clients the per-datagram cost, not the protocol, is what limits a server.
-    uint32_t sendIntervalMs = 20;
+    // The longest a message waits for others to share its datagram: what the server has for
+    // a client leaves when its oldest message has waited this many milliseconds, or at once
+    // when it fills a datagram; 0 sends at the end of every Poll. The datagrams, not the
+    // protocol, are what a server pays for (each sendmsg costs about what relaying a dozen
+    // messages does), and the wait is what a player feels: 3 ms keeps several messages a
+    // datagram in a busy room at a latency no one notices.
+    uint32_t sendIntervalMs = 3;
     // A client that acknowledges nothing for this long counts as gone (ENet's timeout).
-    uint32_t peerTimeoutMs = 10000;
+    // ENet pings every half second, so a live client acknowledges several times a second
+    // even when idle; 3 s covers a Wi-Fi hiccup or a hitch of a few frames yet hands a
+    // crashed master's room to the next player before the match notices much.
+    uint32_t peerTimeoutMs = 3000;
+
+    // Connections. A client must say Hello within `helloTimeoutMs`; at most
+    // `maxUngreeted` may be waiting to, so idle connections cannot fill the server; one
+    // address holds at most `maxClientsPerAddress` (several players can share an address
+    // behind a router, hence not 1).
+    uint32_t helloTimeoutMs = 5000;
+    int maxUngreeted = 512;
+    int maxClientsPerAddress = 256;
 
     // Flood control, per client: a token bucket of messages and of bytes. Messages past
     // the bucket are dropped; a client that has more than `floodDropLimit` dropped in one
@@ -38,7 +51,19 @@ struct ServerConfig {
     int maxBufferedPerRoom = 4096;
     // The bytes a room keeps to replay to joiners (object announcements and buffered
     // calls together); the counts above alone would let a room hold hundreds of megabytes.
+    // A member holds at most its share of both, the budget over the members there are
+    // when it adds, so one member cannot fill a room's budgets for everyone else.
     size_t maxReplayBytesPerRoom = 4 * 1024 * 1024;
+
+    // Fan-out budgets: what relaying one message costs is paid per recipient, so a room's
+    // deliveries (and their bytes) per second are bounded, and the server's in all. A
+    // room over its budget has its relays dropped (counted in `overBudget`); when the
+    // server is over its own, the rooms above their fair share are cut first. A full room
+    // of 16 players at 50 sends and 20 calls a second makes about 17 000 deliveries a
+    // second; one core relays about 600 000.
+    double roomDeliveriesPerSecond = 40000;
+    double roomBytesPerSecond = 8 * 1024 * 1024;
+    double serverDeliveriesPerSecond = 800000;
     int maxViewIdBlocksPerPlayer = 8;      // granted but not yet used up
 };
 

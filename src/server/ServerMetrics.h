@@ -9,11 +9,17 @@ struct ServerMetrics {
     uint64_t messagesOut = 0;  // packets queued to clients (a fan-out counts per recipient)
     uint64_t bytesIn = 0;
     uint64_t bytesOut = 0;
+    uint64_t datagramsIn = 0;  // UDP datagrams, ENet's own (acknowledgements, pings) included
+    uint64_t datagramsOut = 0;
     uint64_t rejected = 0;     // well-formed requests refused: authority, state, bounds
     uint64_t malformed = 0;    // packets that did not decode
     uint64_t throttled = 0;    // packets dropped by the rate limit
     uint64_t staleStreams = 0; // stream states of views not (or no longer) in the room
     uint64_t kicked = 0;       // clients disconnected for flooding or garbage
+    uint64_t overBudget = 0;   // relays dropped because their room or the server was over its fan-out budget
+    uint64_t refusedConnections = 0; // over the server's, an address's or the ungreeted cap
+    uint64_t helloTimeouts = 0;      // connections that never said Hello in time
+    uint64_t logLinesHeld = 0;       // refusal lines not written (their refusals are counted)
     uint64_t roomsCreated = 0;
     uint64_t connections = 0;
 };

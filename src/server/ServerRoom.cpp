@@ -7,9 +7,9 @@
 namespace bf {
 
 ServerRoom::ServerRoom(std::string name, std::string appVersion, wire::RoomOptions options,
-                       uint64_t serial)
+                       uint64_t serial, FanoutBudget fanout)
     : name_(std::move(name)), appVersion_(std::move(appVersion)), options_(std::move(options)),
-      serial_(serial) {}
+      serial_(serial), fanout_(fanout) {}
 
 void ServerRoom::SetFlags(bool isOpen, bool isVisible) {
     options_.isOpen = isOpen;
@@ -69,6 +69,8 @@ int32_t ServerRoom::Remove(ServerSession& session) {
     // A leaver's buffered calls go with it: the state they set up is its own, and a new
     // master re-announces what the room still needs.
     DropBufferedIf([&](const BufferedCall& b) { return b.sender == actor; });
+    // The room objects it created stay, outside anyone's share.
+    holdings_.erase(actor);
 
     if (actor != master_)
         return 0;
@@ -147,9 +149,18 @@ bool ServerRoom::Controls(int32_t actor, int32_t viewId) const {
     return object->owner == 0 ? actor == master_ : actor == object->owner;
 }
 
+bool ServerRoom::WithinShare(int32_t actor, size_t calls, size_t bytes, size_t maxCalls,
+                             size_t maxBytes) const {
+    size_t members = std::max<size_t>(members_.size(), 1);
+    auto it = holdings_.find(actor);
+    Holding h = it == holdings_.end() ? Holding{} : it->second;
+    return h.calls + calls <= maxCalls / members && h.bytes + bytes <= maxBytes / members;
+}
+
 void ServerRoom::AddObject(LiveObject object) {
     uint64_t order = nextObjectOrder_++;
     replayBytes_ += object.announcement.size();
+    holdings_[object.creator].bytes += object.announcement.size();
     for (int32_t id : object.viewIds)
         byView_[id] = order;
     objects_.emplace(order, std::move(object));
@@ -167,6 +178,8 @@ void ServerRoom::RemoveObject(int32_t viewId) {
     auto object = objects_.find(it->second);
     std::vector<int32_t> ids = std::move(object->second.viewIds);
     replayBytes_ -= object->second.announcement.size();
+    if (auto h = holdings_.find(object->second.creator); h != holdings_.end())
+        h->second.bytes -= std::min(h->second.bytes, object->second.announcement.size());
     objects_.erase(object);
     for (int32_t id : ids)
         byView_.erase(id);

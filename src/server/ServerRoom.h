@@ -15,6 +15,7 @@
 
 #include "platform/net/WireLimits.h"
 #include "platform/net/WireMessages.h"
+#include "server/FanoutBudget.h"
 
 namespace bf {
 
@@ -24,6 +25,7 @@ class ServerRoom {
 public:
     struct LiveObject {
         int32_t owner = 0;                 // 0: a room object, controlled by the master
+        int32_t creator = 0;               // whose share of the replay budget it takes
         std::vector<int32_t> viewIds;
         std::vector<uint8_t> announcement; // the encoded Instantiated, replayed to joiners
     };
@@ -37,13 +39,15 @@ public:
         uint32_t count = 0;
     };
 
-    ServerRoom(std::string name, std::string appVersion, wire::RoomOptions options, uint64_t serial);
+    ServerRoom(std::string name, std::string appVersion, wire::RoomOptions options, uint64_t serial,
+               FanoutBudget fanout = FanoutBudget(1e18, 1e18));
 
     const std::string& name() const { return name_; }
     const std::string& appVersion() const { return appVersion_; }
     const wire::RoomOptions& options() const { return options_; }
     uint64_t serial() const { return serial_; } // creation order, for serial matching
     void SetFlags(bool isOpen, bool isVisible);
+    FanoutBudget& fanout() { return fanout_; }
 
     // --- Members -------------------------------------------------------------------------
     const std::vector<ServerSession*>& members() const { return members_; }
@@ -86,10 +90,16 @@ public:
     size_t bufferedCount() const { return buffered_.size(); }
     void Buffer(BufferedCall call) {
         replayBytes_ += call.call.size();
+        Holding& h = holdings_[call.sender];
+        ++h.calls;
+        h.bytes += call.call.size();
         buffered_.push_back(std::move(call));
     }
     // What ForEachReplay sends a joiner, in bytes.
     size_t replayBytes() const { return replayBytes_; }
+    // Whether `actor` may add `calls` buffered calls and `bytes` to replay and still hold
+    // no more than its share of `maxCalls` and `maxBytes`: the budget over the members.
+    bool WithinShare(int32_t actor, size_t calls, size_t bytes, size_t maxCalls, size_t maxBytes) const;
 
     // What a late joiner is sent after JoinedRoom, oldest first.
     template <class Fn>
@@ -101,6 +111,10 @@ public:
     }
 
 private:
+    struct Holding {
+        size_t calls = 0; // buffered calls sent
+        size_t bytes = 0; // replay bytes of those calls and of the objects created
+    };
     struct Grant {
         int32_t start = 0;
         std::bitset<WireLimits::kViewIdBlock> used;
@@ -112,6 +126,9 @@ private:
             if (!pred(b))
                 return false;
             replayBytes_ -= b.call.size();
+            Holding& h = holdings_[b.sender];
+            --h.calls;
+            h.bytes -= b.call.size();
             return true;
         });
     }
@@ -133,6 +150,8 @@ private:
     std::vector<int32_t> destroyedScene_;
     std::vector<BufferedCall> buffered_;
     size_t replayBytes_ = 0;
+    std::unordered_map<int32_t, Holding> holdings_; // by actor
+    FanoutBudget fanout_;
 };
 
 } // namespace bf

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/net/NetHost.h"
-#include "platform/net/Outbox.h"
+#include "platform/net/PeerOutbox.h"
 #include "platform/net/NetValue.h"
 #include "server/RateLimiter.h"
 
@@ -16,7 +16,7 @@ class ServerRoom;
 struct ServerSession {
     ServerSession(NetPeer* peer, uint64_t id, const RateLimiter& limiter)
         : peer(peer), id(id), limiter(limiter),
-          outbox{Outbox(peer, wire::Channel::Reliable), Outbox(peer, wire::Channel::Stream)} {}
+          outbox(peer) {}
 
     NetPeer* peer;
     uint64_t id;                 // connection number, for logs
@@ -28,9 +28,9 @@ struct ServerSession {
     ServerRoom* room = nullptr;
     int32_t actor = 0;           // in `room`
     RateLimiter limiter;
-    Outbox outbox[wire::kChannelCount]; // until the next send tick, by channel
+    double connectedAt = 0;      // for the deadline to say Hello
+    PeerOutbox outbox;           // until the SendQueue sends it
     int malformed = 0;
-    int rejectedLogged = 0;      // refusals logged in full; later ones are only counted
 };
 
 } // namespace bf

@@ -7,6 +7,7 @@
 
 #include "content/BlockRaster.h"
 #include "content/ContentLibrary.h"
+#include "platform/ui/UIDrawList.h"
 #include "support/TempDir.h"
 
 extern char** environ;
@@ -79,6 +80,24 @@ TEST(BlockRaster, AFootprintIsShadedByHeightAndLeavesBarriersOut) {
     EXPECT_EQ(img.At(1, 1).a, 0);
 }
 
+TEST(BlockRaster, AnIconBecomesAUIImageTheRightWayUp) {
+    RasterImage icon = RasterModel(Assets(), *Assets().FindModel("rifle"), {.width = 64, .height = 32});
+    UIImage image;
+    icon.CopyTo(image);
+    ASSERT_EQ(image.width, 64);
+    ASSERT_EQ(image.height, 32);
+    EXPECT_EQ(image.channels, 4);
+    EXPECT_EQ(image.version, 1u);
+    // UI images run bottom to top, raster images top to bottom.
+    // The rifle is not symmetric top to bottom (the magazine hangs below), so a copy the
+    // wrong way up differs.
+    std::vector<uint8_t> flipped;
+    for (int y = 31; y >= 0; --y)
+        flipped.insert(flipped.end(), icon.rgba.begin() + y * 64 * 4, icon.rgba.begin() + (y + 1) * 64 * 4);
+    ASSERT_NE(flipped, icon.rgba);
+    EXPECT_EQ(image.pixels, flipped);
+}
+
 int RunTool(std::vector<std::string> args) {
     std::string exe = BOXFIRE_CONTENT_EXE;
     std::vector<char*> argv{exe.data()};
@@ -111,6 +130,14 @@ TEST(ContentTool, WritesIconsFootprintsAndALitScreenshot) {
     ASSERT_EQ(RunTool({"footprint", "sample", dir / "map.png"}), 0);
     EXPECT_EQ(ReadPng(dir / "map.png").height, 512);
     EXPECT_NE(RunTool({"icon", "no_such_model", dir / "none.png"}), 0);
+    // Every model gets an icon and every map its footprint and review picture.
+    ASSERT_EQ(RunTool({"all", dir / "all"}), 0);
+    for (const std::string& m : Assets().ModelNames())
+        EXPECT_EQ(ReadPng(dir / ("all/icon_" + m + ".png")).width, 256) << m;
+    for (const std::string& m : Assets().MapNames()) {
+        EXPECT_EQ(ReadPng(dir / ("all/footprint_" + m + ".png")).width, 512) << m;
+        EXPECT_EQ(ReadPng(dir / ("all/review_" + m + ".png")).width, 960) << m;
+    }
     // Through the window: the tests run under Xvfb.
     ASSERT_EQ(RunTool({"screenshot", dir / "shot.png"}), 0);
     Png shot = ReadPng(dir / "shot.png");

@@ -191,6 +191,25 @@ TEST_F(SampleMap, ItsNavigationMeshReachesThePlatformByTheStairs) {
     EXPECT_LT(glm::distance(walker->transform().position(), platformTop), 0.6f);
 }
 
+TEST(Showcase, TheSampleFigureWeaponAndMapAppearInOneSceneWithItsNavigationMesh) {
+    HeadlessGame game;
+    Engine& e = *game.engine;
+    e.LoadScene("Showcase");
+    e.StepFrames(2);
+    GameObject* figure = e.Find("Figure");
+    ASSERT_NE(figure, nullptr);
+    EXPECT_NE(figure->GetComponent<SkinnedMeshRenderer>(), nullptr);
+    GameObject* muzzle = e.Find("Figure/Hips/Spine/ArmR/RightHand/Rifle/Muzzle");
+    ASSERT_NE(muzzle, nullptr);
+    // Held forward: the muzzle is ahead of the figure, about shoulder height.
+    Vector3 local = figure->transform().InverseTransformPoint(muzzle->transform().position());
+    EXPECT_GT(local.z, 0.5f);
+    EXPECT_NEAR(local.y, 1.4f, 0.3f);
+    EXPECT_NE(e.Find("sample/Geometry"), nullptr);
+    EXPECT_NE(e.Find("sample/Sun"), nullptr);
+    EXPECT_TRUE(e.Get<NavMesh>()->hasMesh());
+}
+
 TEST(MapDecor, EveryPeerBuildsTheSameColoursWithoutTouchingTheRandomStream) {
     auto colours = [](uint32_t seed, std::vector<Color>& out) {
         auto engine = CreateGame({.profilePath = "", .seed = seed, .headless = true});

@@ -10,7 +10,6 @@
 #include "menu/SoundManager.h"
 #include "menu/StoreLinks.h"
 #include "menu/MenuScene.h"
-#include "platform/audio/AudioListener.h"
 #include "platform/core/Application.h"
 #include "platform/net/NetworkClient.h"
 #include "platform/ui/Image.h"
@@ -313,32 +312,4 @@ TEST(SoundManager, OneSurvivesEveryMenuStartAndLaterCopiesGo) {
     EXPECT_EQ(SoundManager::Instance.Get(), first);
     EXPECT_EQ(menu.engine->FindObjectsOfType<SoundManager>().size(), 1u);
     EXPECT_EQ(first->gameObject().scene(), &menu.engine->dontDestroyScene());
-}
-
-TEST(SoundManager, TheStoredSoundSettingsSetTheMasterVolume) {
-    struct Case {
-        const char* sound; // nullptr: never written by the settings page
-        float slider;      // negative: never written
-        float volume;
-    };
-    const Case cases[] = {
-        {nullptr, -1, 1.0f}, // a fresh install hears everything
-        {"OK", 0.4f, 0.4f},
-        {"", 0.4f, 0.0f},
-        {nullptr, 0.25f, 0.25f},
-        {"", -1, 0.0f},
-    };
-    for (const Case& c : cases) {
-        MenuScene menu;
-        if (c.sound) {
-            menu.store.SetString("FirstSound", "OK");
-            menu.store.SetString("Sound", c.sound);
-        }
-        if (c.slider >= 0) {
-            menu.store.SetString("FirstSoundSlider", "OK");
-            menu.store.SetFloat("SoundSlider", c.slider);
-        }
-        menu.StartMenu();
-        EXPECT_FLOAT_EQ(AudioListener::volume(), c.volume) << (c.sound ? c.sound : "unset") << " " << c.slider;
-    }
 }

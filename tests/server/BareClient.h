@@ -71,6 +71,9 @@ public:
         return n;
     }
 
+    NetPeer* peer() const { return peer_; }
+    void Flush() { host_->Flush(); }
+
     bool connected = false;
     bool disconnected = false;
     uint32_t code = 0;

@@ -1,7 +1,5 @@
 #include "platform/ads/AdService.h"
 
-#include <spdlog/spdlog.h>
-
 #include "platform/ads/HouseAdProvider.h"
 #include "platform/core/Engine.h"
 
@@ -20,8 +18,12 @@ AdService::~AdService() {
 }
 
 void AdService::SetProvider(std::unique_ptr<AdProvider> provider) {
-    for (auto& [id, ad] : ads_)
+    // What the old provider held is gone: those ads load again through the new one.
+    for (auto& [id, ad] : ads_) {
         provider_->Drop(id);
+        if (ad->state_ != Ad::State::Spent)
+            ad->state_ = Ad::State::Idle;
+    }
     provider_->Shutdown();
     provider_ = std::move(provider);
     house_ = dynamic_cast<HouseAdProvider*>(provider_.get());

@@ -42,7 +42,8 @@ public:
     AdProvider& provider() { return *provider_; }
     // The house provider while it serves (it does unless replaced), for its test controls.
     HouseAdProvider* house() const { return house_; }
-    // Ads already loaded or on screen through the old provider are dropped by it.
+    // Ads already loaded or on screen through the old provider are dropped by it, and
+    // must be loaded again.
     void SetProvider(std::unique_ptr<AdProvider> provider);
 
     // --- [SECTION] Ads ---------------------------------------------------------------------

@@ -206,6 +206,8 @@ void HouseAdOverlay::ShowBanner(AdId id, const AdCreative& creative, AdSize size
     GameObject* banner = BuildBanner(id);
     Fill(banner, creative, size, position);
     banner->SetActive(true);
+    if (GameObject* poster = poster_.object.Get())
+        poster->transform().SetAsLastSibling(); // a full-screen ad stays over every banner
 }
 
 void HouseAdOverlay::HideBanner(AdId id) {

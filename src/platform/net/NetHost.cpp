@@ -6,6 +6,8 @@
 
 #include <enet/enet.h>
 
+#include "platform/net/WireLimits.h"
+
 namespace bf {
 
 namespace {
@@ -26,6 +28,27 @@ void WidenBuffers(ENetHost* host, size_t peers) {
     int bytes = static_cast<int>(std::min<size_t>(4u << 20, peers * 64 * 1024));
     enet_socket_set_option(host->socket, ENET_SOCKOPT_RCVBUF, bytes);
     enet_socket_set_option(host->socket, ENET_SOCKOPT_SNDBUF, bytes);
+}
+
+// ENet would otherwise reassemble packets of up to 32 MiB for any peer, greeted or not, and
+// keep as much waiting per peer. No message of the protocol is larger than a packet; the
+// slack lets a packet a little too large reach the decoder, which counts it as malformed
+// rather than have it vanish. A peer's waiting data is what it sent since the last
+// Service; past the bound ENet leaves reliable packets unacknowledged, to be sent again.
+void LimitPackets(ENetHost* host) {
+    host->maximumPacketSize = 2 * WireLimits::kMaxPacketBytes;
+    host->maximumWaitingData = 16 * WireLimits::kMaxPacketBytes;
+}
+
+// ENet slows a peer's unreliable packets (drops a share of them) when its round trips
+// grow, reading late acknowledgements as congestion. The first seconds after many
+// clients join are exactly that, and the dropped packets are every member's stream
+// updates. The send rate of streams is the game's to choose and the server bounds it,
+// so the throttle stays at full: it rises at once and never falls. The settings reach
+// the other side too (ENet sends them with the connection).
+void KeepStreamsOpen(ENetPeer* peer) {
+    enet_peer_throttle_configure(peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, ENET_PEER_PACKET_THROTTLE_SCALE, 0);
+    peer->packetThrottle = ENET_PEER_PACKET_THROTTLE_SCALE;
 }
 
 enet_uint32 FlagsFor(wire::Channel channel) {
@@ -62,6 +85,7 @@ std::unique_ptr<NetHost> NetHost::Listen(const std::string& bindAddress, uint16_
         return nullptr;
     }
     WidenBuffers(host, maxPeers);
+    LimitPackets(host);
     return std::unique_ptr<NetHost>(new NetHost(host));
 }
 
@@ -73,6 +97,7 @@ std::unique_ptr<NetHost> NetHost::Client(size_t maxPeers, std::string* error) {
         return nullptr;
     }
     WidenBuffers(host, maxPeers);
+    LimitPackets(host);
     return std::unique_ptr<NetHost>(new NetHost(host));
 }
 
@@ -101,6 +126,7 @@ int NetHost::Service(const std::function<void(const NetEvent&)>& handler, uint32
         out.peer = e.peer;
         switch (e.type) {
         case ENET_EVENT_TYPE_CONNECT:
+            KeepStreamsOpen(e.peer);
             out.type = NetEvent::Type::Connect;
             out.code = e.data;
             handler(out);
@@ -122,10 +148,21 @@ int NetHost::Service(const std::function<void(const NetEvent&)>& handler, uint32
         }
         ++handled;
     }
+    CountDatagrams();
     return handled;
 }
 
-void NetHost::Flush() { enet_host_flush(host_); }
+void NetHost::Flush() {
+    enet_host_flush(host_);
+    CountDatagrams();
+}
+
+void NetHost::CountDatagrams() {
+    datagramsSent_ += host_->totalSentPackets;
+    datagramsReceived_ += host_->totalReceivedPackets;
+    host_->totalSentPackets = 0;
+    host_->totalReceivedPackets = 0;
+}
 
 bool NetHost::Send(NetPeer* peer, wire::Channel channel, std::span<const uint8_t> data) {
     ENetPacket* packet = enet_packet_create(data.data(), data.size(), FlagsFor(channel));
@@ -153,15 +190,27 @@ void NetHost::SendToMany(std::span<NetPeer* const> peers, wire::Channel channel,
 
 void NetHost::Disconnect(NetPeer* peer, uint32_t code) { enet_peer_disconnect_later(peer, code); }
 void NetHost::DisconnectNow(NetPeer* peer, uint32_t code) { enet_peer_disconnect(peer, code); }
+void NetHost::DropNow(NetPeer* peer, uint32_t code) { enet_peer_disconnect_now(peer, code); }
 void NetHost::Reset(NetPeer* peer) { enet_peer_reset(peer); }
-void NetHost::SetTimeout(NetPeer* peer, uint32_t ms) { enet_peer_timeout(peer, 0, ms, ms); }
+void NetHost::SetTimeout(NetPeer* peer, uint32_t ms) {
+    enet_peer_timeout(peer, 0, ms, ms);
+    // A ping whenever the peer has been quiet for a quarter of the timeout, so a live one
+    // is always heard from well within it.
+    enet_peer_ping_interval(peer, std::clamp<uint32_t>(ms / 4, 10, ENET_PEER_PING_INTERVAL));
+}
 uint32_t NetHost::RoundTripMs(const NetPeer* peer) { return peer->roundTripTime; }
+uint32_t NetHost::SilentMs(const NetPeer* peer) {
+    enet_uint32 since = enet_time_get() - peer->lastReceiveTime;
+    return since > 0x7fffffffu ? 0 : since; // stamped after our clock read: just now
+}
 
 std::string NetHost::AddressOf(const NetPeer* peer) {
     char ip[64] = "?";
     enet_address_get_host_ip(&peer->address, ip, sizeof ip);
     return std::string(ip) + ":" + std::to_string(peer->address.port);
 }
+
+uint32_t NetHost::HostOf(const NetPeer* peer) { return peer->address.host; }
 
 void NetHost::SetUserData(NetPeer* peer, void* data) { peer->data = data; }
 void* NetHost::UserData(const NetPeer* peer) { return peer->data; }

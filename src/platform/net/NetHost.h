@@ -61,12 +61,19 @@ public:
     static void Disconnect(NetPeer* peer, uint32_t code);
     // Drops what is queued and sends the disconnect with the next flush.
     static void DisconnectNow(NetPeer* peer, uint32_t code);
+    // Sends the disconnect once, unacknowledged, and frees the peer at once; no
+    // Disconnect event follows.
+    static void DropNow(NetPeer* peer, uint32_t code);
     // Drops the peer at once, without telling it.
     static void Reset(NetPeer* peer);
     static uint32_t RoundTripMs(const NetPeer* peer);
-    // The peer counts as gone after `ms` without acknowledgements.
+    // Milliseconds since anything last arrived from the peer.
+    static uint32_t SilentMs(const NetPeer* peer);
+    // The peer counts as gone after `ms` without acknowledgements; it is pinged often
+    // enough that a live one is heard from several times within that.
     static void SetTimeout(NetPeer* peer, uint32_t ms);
     static std::string AddressOf(const NetPeer* peer); // "127.0.0.1:5000"
+    static uint32_t HostOf(const NetPeer* peer);       // the address without the port
     // The per-connection slot for the owner's own data (the server's session).
     static void SetUserData(NetPeer* peer, void* data);
     static void* UserData(const NetPeer* peer);
@@ -74,10 +81,16 @@ public:
     uint16_t port() const { return port_; }
     uint64_t bytesSent() const;
     uint64_t bytesReceived() const;
+    // UDP datagrams through the socket since the host opened.
+    uint64_t datagramsSent() const { return datagramsSent_; }
+    uint64_t datagramsReceived() const { return datagramsReceived_; }
 
 private:
     explicit NetHost(_ENetHost* host);
+    // Moves ENet's 32-bit datagram counters into ours before they can wrap.
+    void CountDatagrams();
     _ENetHost* host_;
+    uint64_t datagramsSent_ = 0, datagramsReceived_ = 0;
     uint16_t port_ = 0;
 };
 

@@ -5,19 +5,14 @@
 #include <spdlog/spdlog.h>
 
 #include "platform/core/Engine.h"
-#include "platform/net/NetworkObservable.h"
-#include "platform/net/NetworkStream.h"
+#include "platform/net/OfflineRoomService.h"
+#include "platform/net/RemoteRoomService.h"
 #include "platform/net/RpcDelivery.h"
 #include "platform/net/WireLimits.h"
 
 namespace bf {
 
 using namespace wire;
-
-namespace {
-// Newer in 16-bit sequence arithmetic, so the counter may wrap.
-bool SequenceNewer(uint16_t a, uint16_t b) { return static_cast<int16_t>(a - b) > 0; }
-} // namespace
 
 NetworkClient::NetworkClient(Engine& engine) : engine_(engine) {}
 
@@ -31,74 +26,50 @@ bool NetworkClient::ConnectUsingSettings(const NetworkSettings& settings, std::s
         spdlog::warn("ConnectUsingSettings while {}; call Disconnect first", stateName());
         return false;
     }
-    settings_ = settings;
     gameVersion_ = std::move(gameVersion);
     if (gameVersion_.size() > WireLimits::kMaxVersionLength) {
         spdlog::error("game version '{}' is longer than {} bytes", gameVersion_, WireLimits::kMaxVersionLength);
         return false;
     }
-    if (offline_) {
-        state_ = ClientState::ConnectedToMasterServer;
-        localEvents_.push_back([this] { Notify([](NetworkCallbacks& c) { c.OnConnectedToMaster(); }); });
-        return true;
-    }
-    std::string error;
-    host_ = NetHost::Client(1, &error);
-    if (host_)
-        peer_ = host_->Connect(settings_.host, settings_.port, WireLimits::kProtocolVersion, &error);
-    if (!peer_) {
-        spdlog::error("cannot connect to the room server at {}: {}", settings_.address(), error);
-        host_.reset();
-        state_ = ClientState::Disconnected;
-        DisconnectCause cause = DisconnectCause::InvalidAddress;
-        localEvents_.push_back([this, cause] { Notify([&](NetworkCallbacks& c) { c.OnDisconnected(cause); }); });
-        return false;
-    }
-    spdlog::info("connecting to the room server at {} as '{}', version '{}'", settings_.address(),
+    if (offline_)
+        return Open(std::make_unique<OfflineRoomService>(listener()), "the offline room service");
+    spdlog::info("connecting to the room server at {} as '{}', version '{}'", settings.address(),
                  nickName_, gameVersion_);
+    return Open(std::make_unique<RemoteRoomService>(listener(), settings, fallback_),
+                "the room server at " + settings.address());
+}
+
+bool NetworkClient::Open(std::unique_ptr<RoomService> service, const std::string& what) {
+    service_ = std::move(service);
     state_ = ClientState::ConnectingToMasterServer;
-    connectStarted_ = std::chrono::steady_clock::now();
-    transportUp_ = false;
-    fallbackTried_ = false;
-    return true;
+    std::string error;
+    if (service_->Connect(Hello{WireLimits::kProtocolVersion, gameVersion_, nickName_}, &error))
+        return true;
+    spdlog::error("cannot connect to {}: {}", what, error);
+    service_.reset();
+    state_ = ClientState::Disconnected;
+    NotifyNextFrame([](NetworkCallbacks& c) { c.OnDisconnected(DisconnectCause::InvalidAddress); });
+    return false;
 }
 
 void NetworkClient::Disconnect() {
-    if (offline_) {
-        bool wasConnected = isConnected();
-        ResetRoom();
-        state_ = ClientState::Disconnected;
-        if (wasConnected)
-            localEvents_.push_back([this] {
-                Notify([](NetworkCallbacks& c) { c.OnDisconnected(DisconnectCause::DisconnectByClientLogic); });
-            });
+    if (!service_)
         return;
-    }
-    if (!peer_)
-        return;
-    // What is queued goes out first; then the disconnect, which ENet sends at once so the
-    // room learns of it now rather than at a timeout.
-    FlushOutgoing();
-    NetHost::DisconnectNow(peer_, static_cast<uint32_t>(DisconnectCause::DisconnectByClientLogic));
-    host_->Flush();
+    service_->Close();
     EndConnection(DisconnectCause::DisconnectByClientLogic);
 }
+
+void NetworkClient::OnServiceEnded(DisconnectCause cause) { EndConnection(cause); }
 
 void NetworkClient::EndConnection(DisconnectCause cause) {
     bool notify = state_ != ClientState::Disconnected && state_ != ClientState::PeerCreated;
     ResetRoom();
-    outgoing_.clear();
-    viewIdBlocks_.clear();
-    viewIdsRequested_ = false;
-    peer_ = nullptr;
-    // A callback may end the connection while the host is still handing out events:
-    // keep the host alive until the next Poll.
-    retiredHost_ = std::move(host_);
-    transportUp_ = false;
+    views_.ClearIdBlocks();
+    retired_.push_back(std::move(service_));
     state_ = ClientState::Disconnected;
     if (notify) {
-        spdlog::info("disconnected from the room server: {}", DisconnectCauseName(cause));
-        localEvents_.push_back([this, cause] { Notify([cause](NetworkCallbacks& c) { c.OnDisconnected(cause); }); });
+        spdlog::info("disconnected from the room service: {}", DisconnectCauseName(cause));
+        NotifyNextFrame([cause](NetworkCallbacks& c) { c.OnDisconnected(cause); });
     }
 }
 
@@ -113,21 +84,22 @@ bool NetworkClient::isConnected() const {
     }
 }
 
-int NetworkClient::GetPing() const {
-    return peer_ && transportUp_ ? static_cast<int>(NetHost::RoundTripMs(peer_)) : 0;
-}
+int NetworkClient::GetPing() const { return service_ ? service_->ping() : 0; }
 
 void NetworkClient::SetOfflineMode(bool offline) {
     if (offline == offline_)
         return;
-    if (peer_ || inRoom()) {
+    if (inRoom() || (service_ && !offline_)) {
         spdlog::error("SetOfflineMode({}) while {}; disconnect first", offline, stateName());
         return;
     }
     offline_ = offline;
-    state_ = offline ? ClientState::ConnectedToMasterServer : ClientState::Disconnected;
-    if (offline)
-        localEvents_.push_back([this] { Notify([](NetworkCallbacks& c) { c.OnConnectedToMaster(); }); });
+    if (offline) {
+        Open(std::make_unique<OfflineRoomService>(listener()), "the offline room service");
+    } else {
+        service_.reset();
+        state_ = ClientState::Disconnected;
+    }
 }
 
 void NetworkClient::SetNickName(std::string name) {
@@ -149,11 +121,6 @@ bool NetworkClient::CanRequest(const char* what) const {
 bool NetworkClient::JoinLobby() {
     if (!CanRequest("JoinLobby"))
         return false;
-    if (offline_) {
-        state_ = ClientState::JoinedLobby;
-        localEvents_.push_back([this] { Notify([](NetworkCallbacks& c) { c.OnJoinedLobby(); }); });
-        return true;
-    }
     state_ = ClientState::JoiningLobby;
     return Queue(wire::JoinLobby{});
 }
@@ -181,35 +148,20 @@ bool NetworkClient::RequestRoom(const char* what, Request request, int expectedM
     }
     if (!CanRequest(what))
         return false;
-    if (offline_) {
-        EnterLocalRoom();
-        return true;
-    }
     if constexpr (std::is_same_v<Request, wire::JoinRandom>)
         request.expectedMaxPlayers = static_cast<uint8_t>(expectedMaxPlayers);
-    if (!Queue(request)) {
-        spdlog::error("{}: a name or property is past the wire limits; nothing sent", what);
-        return false;
-    }
-    wasInLobby_ = state_ == ClientState::JoinedLobby;
+    // The state moves first: an offline answer arrives inside Queue.
+    ClientState before = state_;
+    wasInLobby_ = before == ClientState::JoinedLobby;
     creatingRoom_ = std::is_same_v<Request, wire::CreateRoom>;
     state_ = ClientState::Joining;
+    if (!Queue(request)) {
+        spdlog::error("{}: a name or property is past the wire limits; nothing sent", what);
+        state_ = before;
+        creatingRoom_ = false;
+        return false;
+    }
     return true;
-}
-
-void NetworkClient::EnterLocalRoom() {
-    room_.emplace();
-    room_->name_ = "offline room";
-    room_->options_.maxPlayers = 1;
-    localActor_ = 1;
-    room_->players_.push_back({1, nickName_, {}, true});
-    room_->master_ = 1;
-    state_ = ClientState::Joined;
-    offlineNextViewId_ = WireLimits::kFirstDynamicViewId;
-    localEvents_.push_back([this] {
-        Notify([](NetworkCallbacks& c) { c.OnCreatedRoom(); });
-        Notify([](NetworkCallbacks& c) { c.OnJoinedRoom(); });
-    });
 }
 
 bool NetworkClient::LeaveRoom() {
@@ -218,21 +170,16 @@ bool NetworkClient::LeaveRoom() {
         return false;
     }
     ResetRoom();
-    if (offline_) {
-        state_ = ClientState::ConnectedToMasterServer;
-        localEvents_.push_back([this] { Notify([](NetworkCallbacks& c) { c.OnLeftRoom(); }); });
-        return true;
-    }
     state_ = ClientState::Leaving;
     return Queue(wire::LeaveRoom{});
 }
 
 void NetworkClient::ResetRoom() {
     if (room_)
-        DestroyInstantiated([](const NetworkView&) { return true; });
+        views_.DestroyInstantiated([](const NetworkView&) { return true; });
     room_.reset();
     localActor_ = 0;
-    lastSequence_.clear();
+    streams_.ForgetSenders();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -259,8 +206,6 @@ bool NetworkClient::SetMasterClient(const NetworkPlayer& player) {
         spdlog::warn("SetMasterClient: actor {} is not in the room", player.actorNumber);
         return false;
     }
-    if (offline_)
-        return true; // the only player is master already
     return Queue(SetMaster{player.actorNumber});
 }
 
@@ -270,7 +215,7 @@ bool NetworkClient::SetRoomOpen(bool isOpen) {
         return false;
     }
     room_->options_.isOpen = isOpen;
-    return offline_ || Queue(SetRoomFlags{isOpen, room_->options_.isVisible});
+    return Queue(SetRoomFlags{isOpen, room_->options_.isVisible});
 }
 
 bool NetworkClient::SetRoomVisible(bool isVisible) {
@@ -279,7 +224,7 @@ bool NetworkClient::SetRoomVisible(bool isVisible) {
         return false;
     }
     room_->options_.isVisible = isVisible;
-    return offline_ || Queue(SetRoomFlags{room_->options_.isOpen, isVisible});
+    return Queue(SetRoomFlags{room_->options_.isOpen, isVisible});
 }
 
 bool NetworkClient::SetLocalPlayerProperties(const NetProperties& properties) {
@@ -290,7 +235,7 @@ bool NetworkClient::SetLocalPlayerProperties(const NetProperties& properties) {
     NetworkPlayer* me = room_->Find(localActor_);
     for (const auto& [key, value] : properties)
         me->customProperties.insert_or_assign(key, value);
-    return offline_ || Queue(SetPlayerProps{properties});
+    return Queue(SetPlayerProps{properties});
 }
 
 // ---------------------------------------------------------------------------------------
@@ -325,84 +270,25 @@ GameObject* NetworkClient::Spawn(std::string_view templateName, Vector3 position
         spdlog::error("Instantiate('{}'): name or data past the wire limits", templateName);
         return nullptr;
     }
-    if (!offline_ && freeViewIds() < WireLimits::kMaxViewsPerObject) {
+    if (views_.freeIds() < WireLimits::kMaxViewsPerObject) {
         spdlog::error("Instantiate('{}'): out of view ids until the server grants more", templateName);
         return nullptr;
     }
     std::vector<int32_t> ids;
-    int owner = roomObject ? 0 : localActor_;
-    std::vector<NetValue> sent = offline_ ? std::vector<NetValue>{} : data;
-    GameObject* go = Build(templateName, position, rotation, ids, owner, localActor_, std::move(data));
-    if (go && !offline_ &&
-        !Queue(wire::Instantiate{std::string(templateName), ids, roomObject, position, rotation, std::move(sent)})) {
+    wire::Instantiate sent{std::string(templateName), {}, roomObject, position, rotation, data};
+    GameObject* go = views_.Build(templateName, position, rotation, ids, roomObject ? 0 : localActor_,
+                                  localActor_, std::move(data));
+    if (views_.TakeIdRequest())
+        Queue(RequestViewIds{});
+    if (!go)
+        return nullptr;
+    sent.viewIds = std::move(ids);
+    if (!Queue(sent)) {
         spdlog::error("Instantiate('{}'): a value of its data is past the wire limits; not created", templateName);
         engine_.DestroyImmediate(go);
         return nullptr;
     }
     return go;
-}
-
-GameObject* NetworkClient::Build(std::string_view templateName, Vector3 position, Quaternion rotation,
-                                 std::vector<int32_t>& viewIds, int owner, int creator,
-                                 std::vector<NetValue> data) {
-    bool fresh = viewIds.empty();
-    GameObject* go = nullptr;
-    size_t found = 0;
-    engine_.Construct([&] {
-        go = engine_.Instantiate(templateName, position, rotation);
-        if (!go)
-            return;
-        auto views = go->GetComponentsInChildren<NetworkView>(true);
-        found = views.size();
-        if (found == 0 || found > WireLimits::kMaxViewsPerObject || (!fresh && found != viewIds.size()))
-            return;
-        for (size_t i = 0; i < views.size(); ++i) {
-            if (fresh)
-                viewIds.push_back(TakeViewId());
-            // Before Awake, so the views register under their ids and the components see
-            // their owner from their first callback on.
-            views[i]->viewId_ = viewIds[i];
-            views[i]->owner_ = owner;
-            views[i]->creator_ = creator;
-            views[i]->root_ = go;
-            views[i]->data_ = NetArgs(data);
-        }
-    });
-    if (!go)
-        return nullptr;
-    if (found == 0 || found > WireLimits::kMaxViewsPerObject || found != viewIds.size()) {
-        if (fresh)
-            spdlog::error("Instantiate('{}'): the template needs 1 to {} NetworkViews, it has {}",
-                          templateName, WireLimits::kMaxViewsPerObject, found);
-        else
-            spdlog::error("'{}' from actor {} has {} view ids but the local template {} NetworkViews; "
-                          "is this peer's content of another version?",
-                          templateName, creator, viewIds.size(), found);
-        engine_.DestroyImmediate(go);
-        return nullptr;
-    }
-    return go;
-}
-
-int32_t NetworkClient::TakeViewId() {
-    if (offline_)
-        return offlineNextViewId_++;
-    auto& [start, count] = viewIdBlocks_.front();
-    int32_t id = start++;
-    if (--count == 0)
-        viewIdBlocks_.erase(viewIdBlocks_.begin());
-    if (freeViewIds() < WireLimits::kViewIdBlock / 2 && !viewIdsRequested_) {
-        viewIdsRequested_ = true;
-        Queue(RequestViewIds{});
-    }
-    return id;
-}
-
-size_t NetworkClient::freeViewIds() const {
-    size_t n = 0;
-    for (auto& [start, count] : viewIdBlocks_)
-        n += count;
-    return n;
 }
 
 bool NetworkClient::Destroy(GameObject* object) {
@@ -419,51 +305,10 @@ bool NetworkClient::Destroy(GameObject* object) {
                       object->name(), view->viewID(), view->controllerActorNr());
         return false;
     }
-    if (!offline_ && inRoom())
+    if (inRoom())
         Queue(wire::Destroy{view->viewID()});
-    DestroyViewObject(*view);
+    views_.DestroyObject(*view);
     return true;
-}
-
-void NetworkClient::DestroyViewObject(NetworkView& view) {
-    GameObject* target = view.root_ ? view.root_.Get() : &view.gameObject();
-    // Forget the views at once: a call for them in this frame finds nothing, as on a
-    // peer where the object is already gone.
-    for (NetworkView* v : target->GetComponentsInChildren<NetworkView>(true))
-        UnregisterView(*v);
-    engine_.Destroy(target);
-}
-
-void NetworkClient::DestroyInstantiated(const std::function<bool(const NetworkView&)>& which) {
-    std::vector<Ref<NetworkView>> doomed;
-    for (auto& [id, view] : views_)
-        if (!view->isSceneView() && which(*view))
-            doomed.emplace_back(view);
-    for (auto& v : doomed)
-        if (v && v->registered_)
-            DestroyViewObject(*v);
-}
-
-NetworkView* NetworkClient::GetView(int viewId) const {
-    auto it = views_.find(viewId);
-    return it == views_.end() ? nullptr : it->second;
-}
-
-bool NetworkClient::RegisterView(NetworkView& view) {
-    auto [it, inserted] = views_.emplace(view.viewID(), &view);
-    if (!inserted && it->second != &view) {
-        spdlog::error("view id {} on '{}' is already used by '{}'; the new view is not networked",
-                      view.viewID(), view.gameObject().name(), it->second->gameObject().name());
-        return false;
-    }
-    return true;
-}
-
-void NetworkClient::UnregisterView(NetworkView& view) {
-    auto it = views_.find(view.viewID());
-    if (it != views_.end() && it->second == &view)
-        views_.erase(it);
-    view.registered_ = false;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -509,208 +354,76 @@ void NetworkClient::SendRpc(NetworkView& view, std::string_view method, RpcTarge
 }
 
 // ---------------------------------------------------------------------------------------
-// Rates
+// Rates and frame hooks
 
 void NetworkClient::SetSendRate(int perSecond) { sendRate_ = std::clamp(perSecond, 1, 1000); }
-void NetworkClient::SetSerializationRate(int perSecond) { serializationRate_ = std::clamp(perSecond, 1, 1000); }
 
-// ---------------------------------------------------------------------------------------
-// Callbacks
-
-void NetworkClient::AddCallbackTarget(NetworkCallbacks* target) {
-    if (!target)
-        return;
-    for (auto& c : callbacks_)
-        if (c.target == target)
-            return;
-    auto* object = dynamic_cast<Object*>(target);
-    callbacks_.push_back({target, Ref<Object>(object), object != nullptr});
+void NetworkClient::Notify(std::function<void(NetworkCallbacks&)> fn) {
+    // A handler may have swapped services meanwhile (disconnected, gone offline and joined):
+    // what the new one answered came from inside that handler's call.
+    if (polling_ && polling_ == service_.get())
+        callbacks_.Notify(fn);
+    else
+        NotifyNextFrame(std::move(fn));
 }
 
-void NetworkClient::RemoveCallbackTarget(NetworkCallbacks* target) {
-    for (auto& c : callbacks_)
-        if (c.target == target)
-            c.target = nullptr; // erased after the current notification, if one runs
+void NetworkClient::NotifyNextFrame(std::function<void(NetworkCallbacks&)> fn) {
+    nextFrame_.push_back(std::move(fn));
 }
-
-template <class Fn>
-void NetworkClient::Notify(Fn&& fn) {
-    // Handlers may add or remove targets, even destroy themselves: iterate a snapshot and
-    // skip any that went away meanwhile.
-    std::vector<CallbackTarget> snapshot = callbacks_;
-    for (auto& c : snapshot) {
-        bool stillThere = std::any_of(callbacks_.begin(), callbacks_.end(),
-                                      [&](const CallbackTarget& t) { return t.target == c.target; });
-        if (c.target && stillThere && (!c.isObject || c.alive))
-            fn(*c.target);
-    }
-    std::erase_if(callbacks_, [](const CallbackTarget& c) { return !c.target || (c.isObject && !c.alive); });
-}
-
-// ---------------------------------------------------------------------------------------
-// Frame hooks
 
 void NetworkClient::OnFrameBegin() {
-    auto events = std::move(localEvents_);
-    localEvents_.clear();
-    for (auto& e : events)
-        e();
-    Poll();
-}
-
-void NetworkClient::Poll() {
-    retiredHost_.reset();
-    if (!host_)
+    auto pending = std::move(nextFrame_);
+    nextFrame_.clear();
+    for (auto& fn : pending)
+        callbacks_.Notify(fn);
+    retired_.clear();
+    if (!service_)
         return;
-    host_->Service([this](const NetEvent& e) { OnNetEvent(e); });
-    if (state_ == ClientState::ConnectingToMasterServer && !transportUp_) {
-        float limit = settings_.isLoopback() ? settings_.loopbackTimeoutSeconds : settings_.connectTimeoutSeconds;
-        auto waited = std::chrono::duration<float>(std::chrono::steady_clock::now() - connectStarted_);
-        if (waited.count() > limit)
-            OnConnectFailed(DisconnectCause::ExceptionOnConnect);
-    }
-}
-
-void NetworkClient::OnConnectFailed(DisconnectCause cause) {
-    if (fallback_ && !fallbackTried_ && settings_.hostWhenAbsent && settings_.isLoopback()) {
-        fallbackTried_ = true;
-        spdlog::info("no room server answered at {}; hosting one in this process", settings_.address());
-        if (fallback_(settings_)) {
-            NetHost::Reset(peer_);
-            std::string error;
-            peer_ = host_->Connect(settings_.host, settings_.port, WireLimits::kProtocolVersion, &error);
-            connectStarted_ = std::chrono::steady_clock::now();
-            if (peer_)
-                return;
-            spdlog::error("cannot reconnect to the embedded server: {}", error);
-        }
-    }
-    spdlog::warn("no room server answered at {}", settings_.address());
-    if (peer_)
-        NetHost::Reset(peer_);
-    peer_ = nullptr;
-    EndConnection(cause);
-}
-
-void NetworkClient::OnNetEvent(const NetEvent& e) {
-    if (e.peer != peer_)
-        return;
-    switch (e.type) {
-    case NetEvent::Type::Connect:
-        transportUp_ = true;
-        Queue(Hello{WireLimits::kProtocolVersion, gameVersion_, nickName_});
-        FlushOutgoing();
-        break;
-    case NetEvent::Type::Disconnect: {
-        if (!transportUp_) {
-            OnConnectFailed(DisconnectCause::ExceptionOnConnect);
-            return;
-        }
-        auto cause = e.code == 0 ? DisconnectCause::ServerTimeout
-                                           : static_cast<DisconnectCause>(e.code);
-        if (e.code > static_cast<uint32_t>(DisconnectCause::InvalidAddress))
-            cause = DisconnectCause::DisconnectByServerLogic;
-        peer_ = nullptr;
-        EndConnection(cause);
-        break;
-    }
-    case NetEvent::Type::Receive: {
-        int bad = ForEachServerMessage(e.data, [this](ServerMessage& m) {
-            // A handler before this one may have ended the connection.
-            if (host_)
-                std::visit([this](const auto& message) { Handle(message); }, m);
-        });
-        if (bad > 0)
-            spdlog::warn("dropped {} malformed message(s) from the room server ({} bytes)", bad, e.data.size());
-        break;
-    }
-    }
+    // The service may end inside its Poll; it stays alive in retired_ until the next frame.
+    polling_ = service_.get();
+    polling_->Poll();
+    polling_ = nullptr;
 }
 
 void NetworkClient::OnFrameEnd() {
-    if (!peer_ || !transportUp_)
+    // Offline there is no one to stream to, and nothing waits to be sent.
+    if (!service_ || offline_)
         return;
     double now = engine_.time().unscaledTime;
-    if (inRoom() && (lastSerialize_ < 0 || now - lastSerialize_ >= 1.0 / serializationRate_ - 1e-6)) {
-        lastSerialize_ = now;
-        WriteStreams();
-    }
+    if (inRoom())
+        streams_.Write(now, views_, localActor_, [this](const wire::Stream& packet) { Queue(packet, Channel::Stream); });
     if (lastSend_ < 0 || now - lastSend_ >= 1.0 / sendRate_ - 1e-6) {
         lastSend_ = now;
-        FlushOutgoing();
+        service_->Flush();
     }
 }
 
 void NetworkClient::OnShutdown() {
-    if (peer_)
+    // A server hears of the leave now rather than at a timeout; offline no one is told.
+    if (!offline_)
         Disconnect();
 }
 
 template <class M>
 bool NetworkClient::Queue(const M& message, Channel channel) {
     scratch_.Clear();
-    if (!Encode(message, scratch_))
+    if (!service_ || !Encode(message, scratch_))
         return false;
-    outgoing_.push_back({channel, scratch_.bytes()});
+    service_->Send(channel, scratch_.bytes());
     return true;
 }
 
-void NetworkClient::FlushOutgoing() {
-    if (!peer_ || !transportUp_)
-        return;
-    for (Outgoing& o : outgoing_)
-        NetHost::Send(peer_, o.channel, o.bytes);
-    outgoing_.clear();
-    host_->Flush();
-}
-
-void NetworkClient::WriteStreams() {
-    wire::Stream packet;
-    size_t bytes = 0;
-    auto send = [&] {
-        if (packet.entries.empty())
-            return;
-        packet.sequence = ++streamSequence_;
-        Queue(packet, Channel::Stream);
-        packet.entries.clear();
-        bytes = 0;
-    };
-    ByteWriter state;
-    // Stream callbacks run game code, which may destroy views: walk weak copies.
-    std::vector<std::pair<int, Ref<NetworkView>>> streaming;
-    for (auto& [id, view] : views_)
-        if (view->hasObserved() && view->isActiveAndEnabled() && view->isMine())
-            streaming.emplace_back(id, view);
-    for (auto& [id, view] : streaming) {
-        state.Clear();
-        NetworkStream stream(state);
-        if (!view)
-            continue;
-        view->Serialize(stream, localActor_);
-        if (!view || state.size() == 0)
-            continue;
-        if (state.size() > WireLimits::kMaxStreamBytes) {
-            spdlog::error("view {} on '{}' streams {} bytes, more than {}; not sent", id,
-                          view->gameObject().name(), state.size(), WireLimits::kMaxStreamBytes);
-            continue;
-        }
-        // Keep each packet within bounds the server accepts.
-        if (packet.entries.size() == WireLimits::kMaxStreamEntries ||
-            bytes + state.size() + 16 > WireLimits::kMaxPacketBytes / 2)
-            send();
-        packet.entries.push_back({id, state.bytes()});
-        bytes += state.size() + 8;
-    }
-    send();
-}
-
 // ---------------------------------------------------------------------------------------
-// Server messages
+// What the service says
+
+void NetworkClient::OnServiceMessage(const ServerMessage& message) {
+    std::visit([this](const auto& m) { Handle(m); }, message);
+}
 
 void NetworkClient::Handle(const Welcome& m) {
     if (state_ != ClientState::ConnectingToMasterServer)
         return;
-    spdlog::info("connected to room server '{}' at {}", m.serverName, settings_.address());
+    spdlog::info("connected to room server '{}'", m.serverName);
     state_ = ClientState::ConnectedToMasterServer;
     Notify([](NetworkCallbacks& c) { c.OnConnectedToMaster(); });
 }
@@ -720,7 +433,7 @@ void NetworkClient::Handle(const Refused& m) {
     if (m.request == MsgType::JoinLobby && state_ == ClientState::JoiningLobby)
         state_ = ClientState::ConnectedToMasterServer;
     if (m.request == MsgType::RequestViewIds)
-        viewIdsRequested_ = false;
+        views_.IdRequestAnswered();
 }
 
 void NetworkClient::Handle(const JoinedLobby&) {
@@ -737,9 +450,9 @@ void NetworkClient::Handle(const JoinFailed& m) {
     short code = static_cast<short>(m.code);
     spdlog::info("{} failed ({}): {}", MsgTypeName(m.request), code, m.message);
     if (m.request == MsgType::CreateRoom)
-        Notify([&](NetworkCallbacks& c) { c.OnCreateRoomFailed(code, m.message); });
+        Notify([code, message = m.message](NetworkCallbacks& c) { c.OnCreateRoomFailed(code, message); });
     else
-        Notify([&](NetworkCallbacks& c) { c.OnJoinRandomFailed(code, m.message); });
+        Notify([code, message = m.message](NetworkCallbacks& c) { c.OnJoinRandomFailed(code, message); });
 }
 
 void NetworkClient::Handle(const JoinedRoom& m) {
@@ -748,8 +461,8 @@ void NetworkClient::Handle(const JoinedRoom& m) {
     if (std::none_of(m.players.begin(), m.players.end(),
                      [&](const PlayerInfo& p) { return p.actorNumber == m.localActor; })) {
         spdlog::error("the room server sent a room without this client in it; leaving");
-        Queue(wire::LeaveRoom{});
         state_ = ClientState::Leaving;
+        Queue(wire::LeaveRoom{});
         return;
     }
     room_.emplace();
@@ -759,13 +472,12 @@ void NetworkClient::Handle(const JoinedRoom& m) {
     localActor_ = m.localActor;
     for (const PlayerInfo& p : m.players)
         room_->players_.push_back({p.actorNumber, p.nickName, p.customProperties, p.actorNumber == m.localActor});
-    viewIdBlocks_.clear();
-    AddViewIdBlock(m.viewIdStart, m.viewIdCount);
-    viewIdsRequested_ = false;
+    views_.ClearIdBlocks();
+    views_.AddIdBlock(m.viewIdStart, m.viewIdCount);
     // Scene views the room already destroyed go here too.
     for (int32_t id : m.destroyedSceneViews)
         if (NetworkView* v = GetView(id); v && v->isSceneView())
-            DestroyViewObject(*v);
+            views_.DestroyObject(*v);
     state_ = ClientState::Joined;
     bool created = creatingRoom_ || m.players.size() == 1;
     creatingRoom_ = false;
@@ -787,8 +499,7 @@ void NetworkClient::Handle(const PlayerJoined& m) {
     if (!inRoom() || room_->GetPlayer(m.player.actorNumber))
         return;
     room_->players_.push_back({m.player.actorNumber, m.player.nickName, m.player.customProperties, false});
-    NetworkPlayer player = room_->players_.back();
-    Notify([&](NetworkCallbacks& c) { c.OnPlayerEnteredRoom(player); });
+    Notify([player = room_->players_.back()](NetworkCallbacks& c) { c.OnPlayerEnteredRoom(player); });
 }
 
 void NetworkClient::Handle(const PlayerLeft& m) {
@@ -799,18 +510,17 @@ void NetworkClient::Handle(const PlayerLeft& m) {
         return;
     NetworkPlayer player = *p;
     int actor = m.actorNumber;
-    DestroyInstantiated([actor](const NetworkView& v) { return v.ownerActorNr() == actor; });
+    views_.DestroyInstantiated([actor](const NetworkView& v) { return v.ownerActorNr() == actor; });
     std::erase_if(room_->players_, [&](const NetworkPlayer& q) { return q.actorNumber == actor; });
-    lastSequence_.erase(actor);
-    Notify([&](NetworkCallbacks& c) { c.OnPlayerLeftRoom(player); });
+    streams_.ForgetSender(actor);
+    Notify([player](NetworkCallbacks& c) { c.OnPlayerLeftRoom(player); });
 }
 
 void NetworkClient::Handle(const MasterChanged& m) {
     if (!inRoom() || !room_->GetPlayer(m.actorNumber))
         return;
     room_->master_ = m.actorNumber;
-    NetworkPlayer master = *room_->GetPlayer(m.actorNumber);
-    Notify([&](NetworkCallbacks& c) { c.OnMasterClientSwitched(master); });
+    Notify([master = *room_->GetPlayer(m.actorNumber)](NetworkCallbacks& c) { c.OnMasterClientSwitched(master); });
 }
 
 void NetworkClient::Handle(const RoomFlagsChanged& m) {
@@ -828,35 +538,19 @@ void NetworkClient::Handle(const PlayerPropsChanged& m) {
         return;
     for (const auto& [key, value] : m.properties)
         p->customProperties.insert_or_assign(key, value);
-    NetworkPlayer copy = *p;
-    Notify([&](NetworkCallbacks& c) { c.OnPlayerPropertiesUpdate(copy, m.properties); });
+    Notify([player = *p, changed = m.properties](NetworkCallbacks& c) { c.OnPlayerPropertiesUpdate(player, changed); });
 }
 
 void NetworkClient::Handle(const Instantiated& m) {
-    if (!inRoom())
-        return;
-    if (m.viewIds.empty()) {
-        spdlog::warn("'{}' from actor {} came without view ids; ignored", m.templateName, m.creator);
-        return;
-    }
-    for (int32_t id : m.viewIds)
-        if (GetView(id)) {
-            spdlog::error("'{}' from actor {} reuses view id {}; ignored", m.templateName, m.creator, id);
-            return;
-        }
-    if (!engine_.HasTemplate(m.templateName)) {
-        spdlog::error("cannot create '{}' sent by actor {}: no such template here", m.templateName, m.creator);
-        return;
-    }
-    std::vector<int32_t> ids = m.viewIds;
-    Build(m.templateName, m.position, m.rotation, ids, m.owner, m.creator, m.data);
+    if (inRoom())
+        views_.BuildRemote(m);
 }
 
 void NetworkClient::Handle(const Destroyed& m) {
     if (!inRoom())
         return;
     if (NetworkView* v = GetView(m.viewId))
-        DestroyViewObject(*v);
+        views_.DestroyObject(*v);
 }
 
 void NetworkClient::Handle(const RpcCall& m) {
@@ -872,43 +566,14 @@ void NetworkClient::Handle(const RpcCall& m) {
 }
 
 void NetworkClient::Handle(const StreamRelay& m) {
-    if (!inRoom())
-        return;
-    auto [it, first] = lastSequence_.try_emplace(m.sender, m.sequence);
-    if (!first) {
-        if (!SequenceNewer(m.sequence, it->second))
-            return; // older than what we already applied
-        it->second = m.sequence;
-    }
-    for (const StreamEntry& e : m.entries) {
-        NetworkView* view = GetView(e.viewId);
-        // The controller may have changed since the packet left (a master switch).
-        if (!view || view->isMine() || view->controllerActorNr() != m.sender)
-            continue;
-        NetworkStream stream(std::span<const uint8_t>(e.state));
-        if (!view->Serialize(stream, m.sender))
-            spdlog::debug("stream of view {} from actor {} did not match what its components read",
-                          e.viewId, m.sender);
-    }
+    if (inRoom())
+        streams_.Apply(m, views_);
 }
 
 void NetworkClient::Handle(const ViewIds& m) {
-    viewIdsRequested_ = false;
+    views_.IdRequestAnswered();
     if (inRoom())
-        AddViewIdBlock(m.start, m.count);
-}
-
-void NetworkClient::AddViewIdBlock(int32_t start, uint32_t count) {
-    if (count == 0)
-        return;
-    // Ids below the dynamic range name scene views, and a block must end below the
-    // largest id: either would make this client's objects collide with others'.
-    if (start < WireLimits::kFirstDynamicViewId || int64_t{start} + count > INT32_MAX) {
-        spdlog::error("the room server granted view ids {} to {}, outside the range it hands out; ignored",
-                      start, int64_t{start} + count - 1);
-        return;
-    }
-    viewIdBlocks_.emplace_back(start, count);
+        views_.AddIdBlock(m.start, m.count);
 }
 
 } // namespace bf

@@ -13,30 +13,32 @@
 // callbacks run, in OnFrameBegin; outgoing traffic (calls, streams written at the
 // serialization rate) leaves in OnFrameEnd, at most `sendRate` times a second.
 //
-// Offline mode stands in for the service: joining makes a local room with this client
+// Offline mode stands in for the service (OfflineRoomService): requests get their answers
+// at once and the callbacks the next frame; joining makes a local room with this client
 // as its master, Instantiate creates local objects, and calls for everyone or for the
-// master run here at once.
-#include <chrono>
+// master run here at once. Everything else takes the path of an online room.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Math.h"
-#include "platform/core/Ref.h"
 #include "platform/core/Subsystem.h"
 #include "platform/net/ByteWriter.h"
 #include "platform/net/ClientState.h"
 #include "platform/net/DisconnectCause.h"
-#include "platform/net/NetHost.h"
 #include "platform/net/NetValue.h"
+#include "platform/net/NetworkCallbackTargets.h"
 #include "platform/net/NetworkCallbacks.h"
 #include "platform/net/NetworkRoom.h"
 #include "platform/net/NetworkSettings.h"
+#include "platform/net/NetworkStreamSync.h"
 #include "platform/net/NetworkView.h"
+#include "platform/net/NetworkViewRegistry.h"
+#include "platform/net/RoomService.h"
 #include "platform/net/WireMessages.h"
 
 namespace bf {
@@ -47,7 +49,7 @@ class GameObject;
 using RoomOptions = wire::RoomOptions;
 using MatchmakingMode = wire::MatchmakingMode;
 
-class NetworkClient final : public Subsystem {
+class NetworkClient final : public Subsystem, private RoomService::Listener {
 public:
     explicit NetworkClient(Engine& engine);
     ~NetworkClient() override;
@@ -128,24 +130,24 @@ public:
                                       Quaternion rotation, std::vector<NetValue> data = {});
     // Destroys a networked object on every peer. Only its controller may; false otherwise.
     bool Destroy(GameObject* object);
-    NetworkView* GetView(int viewId) const;
+    NetworkView* GetView(int viewId) const { return views_.Get(viewId); }
 
     // --- [SECTION] Rates --------------------------------------------------------------------
     // Packets sent per second, and stream writes per second (at most the send rate is
     // useful). Defaults 30 and 10; the game sets 50 and 25.
     int sendRate() const { return sendRate_; }
     void SetSendRate(int perSecond);
-    int serializationRate() const { return serializationRate_; }
-    void SetSerializationRate(int perSecond);
+    int serializationRate() const { return streams_.rate(); }
+    void SetSerializationRate(int perSecond) { streams_.SetRate(perSecond); }
 
     // --- [SECTION] Callbacks ----------------------------------------------------------------
     // A target that is also a Component is dropped on its own when destroyed.
-    void AddCallbackTarget(NetworkCallbacks* target);
-    void RemoveCallbackTarget(NetworkCallbacks* target);
+    void AddCallbackTarget(NetworkCallbacks* target) { callbacks_.Add(target); }
+    void RemoveCallbackTarget(NetworkCallbacks* target) { callbacks_.Remove(target); }
 
     // --- Internal: NetworkView ---------------------------------------------------------------
-    bool RegisterView(NetworkView& view);
-    void UnregisterView(NetworkView& view);
+    bool RegisterView(NetworkView& view) { return views_.Register(view); }
+    void UnregisterView(NetworkView& view) { views_.Unregister(view); }
     void SendRpc(NetworkView& view, std::string_view method, RpcTarget target, int targetActor,
                  std::vector<NetValue> args);
 
@@ -154,19 +156,15 @@ public:
     void OnShutdown() override;
 
 private:
-    struct CallbackTarget {
-        NetworkCallbacks* target;
-        Ref<Object> alive;  // set when the target is an engine object
-        bool isObject;
-    };
-    struct Outgoing {
-        wire::Channel channel;
-        std::vector<uint8_t> bytes;
-    };
+    void OnServiceMessage(const wire::ServerMessage& message) override;
+    void OnServiceEnded(DisconnectCause cause) override;
+    RoomService::Listener& listener() { return *this; } // the base is private
+    // Starts a connection through `service`: OnConnectedToMaster or OnDisconnected follows.
+    // `what` names it in a log line when it cannot start.
+    bool Open(std::unique_ptr<RoomService> service, const std::string& what);
+    void EndConnection(DisconnectCause cause);
+    void ResetRoom();
 
-    void Poll();
-    void OnNetEvent(const NetEvent& e);
-    void OnConnectFailed(DisconnectCause cause);
     void Handle(const wire::Welcome& m);
     void Handle(const wire::Refused& m);
     void Handle(const wire::JoinedLobby& m);
@@ -184,72 +182,46 @@ private:
     void Handle(const wire::StreamRelay& m);
     void Handle(const wire::ViewIds& m);
 
+    // Encodes and hands to the service; false when a field is past the wire limits.
     template <class M>
     bool Queue(const M& message, wire::Channel channel = wire::Channel::Reliable);
-    void FlushOutgoing();
-    void WriteStreams();
     bool CanRequest(const char* what) const;
-    // Joins or creates a room, at once offline.
     template <class Request>
     bool RequestRoom(const char* what, Request request, int expectedMaxPlayers);
-
     GameObject* Spawn(std::string_view templateName, Vector3 position, Quaternion rotation,
                       std::vector<NetValue> data, bool roomObject);
-    // Builds a template and hands its views their ids before anything of it wakes: the
-    // given ones (a remote object), or fresh ones appended to an empty `viewIds`.
-    GameObject* Build(std::string_view templateName, Vector3 position, Quaternion rotation,
-                      std::vector<int32_t>& viewIds, int owner, int creator,
-                      std::vector<NetValue> data);
-    int32_t TakeViewId();
-    size_t freeViewIds() const;
-    // Keeps a block the server granted, when it lies within the ids the server hands out.
-    void AddViewIdBlock(int32_t start, uint32_t count);
-    void DestroyViewObject(NetworkView& view);
-    // Destroys the copies of networked objects that match; scene views stay.
-    void DestroyInstantiated(const std::function<bool(const NetworkView&)>& which);
-    void EnterLocalRoom();
-    void ResetRoom();
-    void EndConnection(DisconnectCause cause);
 
-    template <class Fn>
-    void Notify(Fn&& fn);
+    // Callbacks run in OnFrameBegin: at once for what the service received there, the next
+    // frame for what happened inside a call of the game's (every offline answer, a failed
+    // connect, a disconnect), so that game code never runs inside its own request.
+    void Notify(std::function<void(NetworkCallbacks&)> fn);
+    void NotifyNextFrame(std::function<void(NetworkCallbacks&)> fn);
 
     Engine& engine_;
-    NetworkSettings settings_;     // of the current connection
     NetworkSettings appSettings_;
     std::string gameVersion_;
     std::string nickName_;
     ClientState state_ = ClientState::PeerCreated;
     bool offline_ = false;
     std::function<bool(const NetworkSettings&)> fallback_;
-    bool fallbackTried_ = false;
-    std::chrono::steady_clock::time_point connectStarted_;
-    bool transportUp_ = false;
     bool creatingRoom_ = false;
     bool wasInLobby_ = false;
 
-    std::unique_ptr<NetHost> host_;
-    std::unique_ptr<NetHost> retiredHost_;
-    NetPeer* peer_ = nullptr;
-    std::vector<Outgoing> outgoing_;
+    std::unique_ptr<RoomService> service_;
+    // Services that ended inside one of their own calls live until the next Poll.
+    std::vector<std::unique_ptr<RoomService>> retired_;
+    RoomService* polling_ = nullptr; // the service whose messages are being handled
     ByteWriter scratch_{1024};
+    int sendRate_ = 30;
+    double lastSend_ = -1;
 
     std::optional<NetworkRoom> room_;
     int localActor_ = 0;
-    std::unordered_map<int, NetworkView*> views_;
-    std::vector<std::pair<int32_t, uint32_t>> viewIdBlocks_; // [start, count) still free
-    bool viewIdsRequested_ = false;
-    int32_t offlineNextViewId_ = 0;
+    NetworkViewRegistry views_{engine_};
+    NetworkStreamSync streams_;
 
-    int sendRate_ = 30;
-    int serializationRate_ = 10;
-    double lastSend_ = -1;
-    double lastSerialize_ = -1;
-    uint16_t streamSequence_ = 0;
-    std::unordered_map<int, uint16_t> lastSequence_; // newest stream packet per sender
-
-    std::vector<CallbackTarget> callbacks_;
-    std::vector<std::function<void()>> localEvents_; // results found locally, delivered next frame
+    NetworkCallbackTargets callbacks_;
+    std::vector<std::function<void(NetworkCallbacks&)>> nextFrame_;
 };
 
 } // namespace bf

@@ -89,7 +89,7 @@ public:
     void OnDestroy() override;
 
 private:
-    friend class NetworkClient;
+    friend class NetworkViewRegistry;
     struct Handler {
         Ref<Component> owner;
         RpcHandler fn;

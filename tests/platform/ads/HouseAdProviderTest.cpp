@@ -1,6 +1,7 @@
 // The house provider under its test controls: loads, fills and failures per format,
 // the order of callbacks on the main loop, rewards, the countdown in wall time.
 #include "AdsFixture.h"
+#include "platform/ui/DesktopControls.h"
 
 namespace bf::test {
 namespace {
@@ -257,17 +258,27 @@ TEST_F(AdsTest, AnAdOutlivedByItsServiceDoesNothing) {
 
 TEST_F(AdsTest, InputUnderTheOverlayDoesNothing) {
     GameObject* canvas = MakeCanvas("Game");
-    int clicks = 0;
+    int clicks = 0, jumps = 0;
     Button* button = MakeButton("Fire", canvas, {600, 300}, {120, 80}, &clicks);
+    Button* jump = MakeButton("Jump", canvas, {900, 500}, {80, 80}, &jumps);
+    canvas->AddComponent<DesktopControls>()->jump.targets = {&jump->gameObject()}; // Space
     const Vector2 centre{660, 340};
     events.SetSelectedGameObject(&button->gameObject());
     Cursor::Of(engine) = {CursorLockMode::Locked, false};
+    auto pressSpace = [&] {
+        input.KeyDown(KeyCode::Space);
+        engine.StepFrames(2);
+        input.KeyUp(KeyCode::Space);
+        engine.StepFrames(2);
+    };
 
     auto ad = Make<InterstitialAd>("ad", AdFormat::Interstitial);
     Ready(*ad);
     Show(*ad);
     Tap(centre);
+    pressSpace();
     EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(jumps, 0);
     EXPECT_EQ(events.currentSelectedGameObject(), nullptr); // the pad's A presses nothing below
     EXPECT_EQ(Cursor::Of(engine).lockState, CursorLockMode::None); // the mouse can reach the close button
 
@@ -275,7 +286,9 @@ TEST_F(AdsTest, InputUnderTheOverlayDoesNothing) {
     Press("FullScreen/CloseButton");
     EXPECT_EQ(Cursor::Of(engine).lockState, CursorLockMode::Locked);
     Tap(centre);
+    pressSpace();
     EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(jumps, 1);
 }
 
 TEST_F(AdsTest, BannersSitAtTheirPositionInTheirSize) {
@@ -323,6 +336,16 @@ TEST_F(AdsTest, AHiddenBannerStaysLoadedAndCountsOneImpressionPerLoad) {
     EXPECT_EQ(clicks, 0);
 }
 
+TEST_F(AdsTest, AFullScreenAdStaysOverABannerThatArrivesLater) {
+    auto video = Make<RewardedAd>("video", AdFormat::Rewarded);
+    Ready(*video);
+    Show(*video);
+    auto banner = MakeBanner("banner");
+    Ready(*banner);
+    ASSERT_TRUE(Up("Banner"));
+    EXPECT_EQ(events.RaycastTop(CentreOf(Overlay("Banner"))), Overlay("FullScreen"));
+}
+
 TEST_F(AdsTest, TheOverlaySurvivesSceneLoadsAndCloseArrivesAfterTheLoad) {
     engine.RegisterScene("First", [&](Scene&) { engine.CreateGameObject("first"); });
     engine.RegisterScene("Second", [&](Scene&) { engine.CreateGameObject("second"); });
@@ -345,6 +368,49 @@ TEST_F(AdsTest, TheOverlaySurvivesSceneLoadsAndCloseArrivesAfterTheLoad) {
     engine.StepFrames(1);
     EXPECT_EQ(sceneAtClose, "First");
     EXPECT_EQ(Take().back(), "ad closed");
+}
+
+// A provider that answers only when the test says, in any order it likes.
+struct ScriptedProvider : AdProvider {
+    std::vector<std::pair<AdId, uint32_t>> loads; // ad and load serial, per request
+    std::vector<AdId> dropped;
+    void Load(const Ad& ad, const AdRequest&) override { loads.emplace_back(ad.id(), ad.loadSerial()); }
+    void Show(const Ad&) override {}
+    void SetBannerVisible(const BannerView&, bool) override {}
+    void Drop(AdId id) override { dropped.push_back(id); }
+};
+
+TEST_F(AdsTest, TheServiceDropsLateAnswersWhateverTheProvider) {
+    auto held = Make<RewardedAd>("held", AdFormat::Rewarded);
+    Ready(*held);
+    Take();
+    auto owned = std::make_unique<ScriptedProvider>();
+    ScriptedProvider& provider = *owned;
+    ads.SetProvider(std::move(owned));
+    EXPECT_EQ(ads.house(), nullptr);
+    EXPECT_EQ(provider.dropped, std::vector<AdId>{}); // the house dropped its own
+    EXPECT_EQ(held->state(), Ad::State::Idle);
+
+    auto ad = Make<InterstitialAd>("ad", AdFormat::Interstitial);
+    ad->Load();
+    ad->Load();
+    ASSERT_EQ(provider.loads.size(), 2u);
+    auto answer = [&](size_t load) {
+        ads.Post({.ad = provider.loads[load].first, .kind = AdEvent::Kind::Loaded, .loadSerial = provider.loads[load].second});
+    };
+    answer(0); // the replaced load
+    engine.StepFrames(1);
+    EXPECT_EQ(Take(), Strings{});
+    answer(1);
+    engine.StepFrames(1);
+    EXPECT_EQ(Take(), Strings{"ad loaded"});
+
+    const AdId gone = ad->id();
+    ad.reset();
+    EXPECT_EQ(provider.dropped, std::vector<AdId>{gone});
+    ads.Post({.ad = gone, .kind = AdEvent::Kind::Closed});
+    engine.StepFrames(1);
+    EXPECT_EQ(Take(), Strings{});
 }
 
 } // namespace

@@ -32,7 +32,7 @@ TEST_F(Hierarchy, ChildHelpersAreQuietOnNullAndOutOfRange) {
     for (auto [found, expected] : {Case{ChildAt(tab, 0), marker}, Case{ChildAt(tab, 1, 0), text},
                                    Case{ChildAt(tab, 2), nullptr}, Case{ChildAt(tab, -1), nullptr},
                                    Case{ChildAt(tab, 0, 0), nullptr}, Case{ChildAt(tab, 5, 0, 1), nullptr},
-                                   Case{ChildAt(nullptr, 0), nullptr}, Case{ChildAt(gone, 0), nullptr}})
+                                   Case{ChildAt(static_cast<GameObject*>(nullptr), 0), nullptr}, Case{ChildAt(gone, 0), nullptr}})
         EXPECT_EQ(found, expected);
 
     EXPECT_TRUE(SetChildActive(tab, 0, false));

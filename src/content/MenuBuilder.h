@@ -1,0 +1,106 @@
+#pragma once
+// The game's interface kit: its look and the helpers that build its widgets, shared by the
+// logo, the menu scene, and the settings body and layout editor that the match's settings
+// panel reuses; the HUD, the result panels and the spawn map build with it too.
+#include <string>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/Text.h"
+
+namespace bf {
+
+class Engine;
+class Image;
+
+namespace menukit {
+
+// A dark blue ground, lighter plates, a warm accent for what is selected and for Play.
+constexpr Color kGround{0.07f, 0.09f, 0.15f, 1};
+constexpr Color kBar{0.11f, 0.14f, 0.22f, 1};
+constexpr Color kPlate{0.18f, 0.23f, 0.34f, 1};
+constexpr Color kAccent{1.0f, 0.66f, 0.16f, 1};
+constexpr Color kPlay{0.26f, 0.74f, 0.38f, 1};
+constexpr Color kDanger{0.86f, 0.30f, 0.28f, 1};
+constexpr Color kText{0.95f, 0.96f, 1.0f, 1};
+constexpr Color kMuted{0.62f, 0.68f, 0.80f, 1};
+constexpr Color kDim{0, 0, 0, 0.65f};
+constexpr Color kGemBlue{0.45f, 0.80f, 1.0f, 1};
+constexpr Color kLogo{1.0f, 0.45f, 0.12f, 1}; // the game's name on the logo
+
+// Every element is a rect centred on an anchor point of its parent (`at`, 0..1 on each
+// axis) and moved by `offset` canvas units, or one that fills its parent. Widgets that
+// take a handler bind it to its owner as UIEvent::AddListener does: `handler` is a member
+// function of Owner (or a callable taking Owner&), run with `bound...` on the owner, and
+// quiet once the owner is destroyed.
+class MenuBuilder {
+public:
+    explicit MenuBuilder(Engine& engine) : engine_(engine) {}
+
+    GameObject* Rect(const std::string& name, GameObject* parent, Vector2 at, Vector2 offset, Vector2 size);
+    GameObject* Fill(const std::string& name, GameObject* parent);
+    // A fill inset by `margin` on every side.
+    GameObject* Inset(const std::string& name, GameObject* parent, float margin);
+    Image* Paint(GameObject* go, Color color, SpriteShape shape = SpriteShape::RoundedRect);
+    // A bold label filling its parent, on one line.
+    Text* Label(const std::string& name, GameObject* parent, const std::string& text, int size,
+                TextAnchor alignment = TextAnchor::MiddleCenter, Color color = kText);
+    // A painted button, without a handler or with one.
+    Button* MakeButton(const std::string& name, GameObject* parent, Vector2 at, Vector2 offset, Vector2 size,
+                       Color color);
+    template <class Owner, class Handler, class... Bound>
+    Button* MakeButton(const std::string& name, GameObject* parent, Vector2 at, Vector2 offset, Vector2 size,
+                       Color color, Owner* owner, Handler handler, Bound... bound) {
+        Button* button = MakeButton(name, parent, at, offset, size, color);
+        button->onClick.AddListener(owner, handler, bound...);
+        return button;
+    }
+    // A button whose child 0 is its selected marker (hidden until marked: an accent fill,
+    // or with `framed` an accent frame round a plate-coloured inlay) and child 1 its
+    // caption. Bind its onClick after.
+    Button* Marked(const std::string& name, GameObject* parent, Vector2 at, Vector2 offset, Vector2 size,
+                   const std::string& caption, int captionSize, bool framed = false);
+    // A horizontal 0..1 slider: a track, an accent fill and a round handle; `handler` runs
+    // at every change (with the value after `bound...`, if it takes one).
+    Slider* MakeSlider(const std::string& name, GameObject* parent, Vector2 at, Vector2 offset, Vector2 size);
+    template <class Owner, class Handler, class... Bound>
+    Slider* MakeSlider(const std::string& name, GameObject* parent, Vector2 at, Vector2 offset, Vector2 size,
+                       Owner* owner, Handler handler, Bound... bound) {
+        Slider* slider = MakeSlider(name, parent, at, offset, size);
+        slider->onValueChanged.AddListener(owner, handler, bound...);
+        return slider;
+    }
+    // An on/off switch of two faces in the same place, children "Off" and "On"; pressing
+    // a face asks for the other state (`handler(bound..., 1)` on the off face, 0 on the
+    // on face). Both start hidden; the owner shows one.
+    struct Switch {
+        GameObject* off;
+        GameObject* on;
+    };
+    Switch MakeSwitch(const std::string& name, GameObject* parent, Vector2 at, Vector2 offset);
+    template <class Owner, class Handler, class... Bound>
+    Switch MakeSwitch(const std::string& name, GameObject* parent, Vector2 at, Vector2 offset, Owner* owner,
+                      Handler handler, Bound... bound) {
+        Switch faces = MakeSwitch(name, parent, at, offset);
+        faces.off->GetComponent<Button>()->onClick.AddListener(owner, handler, bound..., 1);
+        faces.on->GetComponent<Button>()->onClick.AddListener(owner, handler, bound..., 0);
+        return faces;
+    }
+    // A full-screen dimmer with a centred box: the frame of a modal panel.
+    struct Modal {
+        GameObject* panel;
+        GameObject* box;
+    };
+    Modal MakeModal(const std::string& name, GameObject* parent, Vector2 boxSize, const std::string& title);
+
+    Engine& engine() { return engine_; }
+
+private:
+    Engine& engine_;
+};
+
+} // namespace menukit
+} // namespace bf

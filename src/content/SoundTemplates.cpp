@@ -1,0 +1,22 @@
+#include "content/SoundTemplates.h"
+
+#include "platform/audio/AudioClips.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+
+namespace bf {
+
+void RegisterSoundTemplates(Engine& engine) {
+    const struct {
+        const char* name;
+        const char* clip;
+    } sounds[] = {{"SoundJump", "jump"}, {"SoundGunHit", "hit"}, {"SoundCoin", "coin"}};
+    for (const auto& s : sounds)
+        engine.RegisterTemplate(s.name, [clip = s.clip](GameObject& root) {
+            auto* source = root.AddComponent<AudioSource>();
+            source->clip = AudioClips::Builtin().Get(clip);
+            source->playOnAwake = true;
+        });
+}
+
+} // namespace bf
