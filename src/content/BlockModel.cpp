@@ -119,6 +119,9 @@ BlockModel ReadBlockModel(JsonReader& r, const JsonReader::At& root, std::string
     if (auto at = r.Member(root, "root")) {
         m.root = ReadNode(r, *at, 0);
         CheckNames(r, m.root);
+        // A figure is drawn in one call that takes the root and up to 31 joints.
+        if (size_t joints = m.JointNames().size(); joints > kMaxFigureJoints)
+            r.Fail("/root", fmt::format("has {} joints; a figure has {} at most", joints, kMaxFigureJoints));
     } else {
         r.Fail("/root", "is required");
     }

@@ -23,6 +23,10 @@ namespace bf {
 
 enum class PartShape { Cube, Cylinder, Sphere, Capsule };
 
+// Joints a figure may have: its skinned mesh draws the root and these in one call
+// (SkinnedMeshRenderer::kMaxJoints).
+inline constexpr size_t kMaxFigureJoints = 31;
+
 struct PartCollider {
     int layer = 0;             // a layer of the collision plan (content/Layers.h)
     std::string tag = "Untagged";

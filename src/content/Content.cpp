@@ -3,8 +3,10 @@
 #include "content/HouseAds.h"
 #include "content/LogoScene.h"
 #include "content/MainMenuScene.h"
+#include "content/MatchScene.h"
 #include "content/ShowcaseScene.h"
 #include "content/SoundTemplates.h"
+#include "match/MatchFields.h"
 #include "menu/MenuFields.h"
 #include "platform/core/Engine.h"
 
@@ -19,15 +21,22 @@ struct SceneEntry {
 constexpr SceneEntry kScenes[] = {
     {"Logo", &BuildLogoScene},
     {"MainMenu", &BuildMainMenuScene},
+    // Scenes for review only stay last, so that the game's own keep their indices
+    // (peers put the active scene's index in the game version).
     {"Showcase", &BuildShowcaseScene},
+    {"OfflineGameplay", &BuildOfflineGameplayScene},
+    {"BattleRoyale", &BuildBattleRoyaleScene},
+    {"Deathmatch", &BuildDeathmatchScene},
 };
 } // namespace
 
 void RegisterContent(Engine& engine) {
     // Each gameplay folder's exported fields, for the driver's `objects`.
     RegisterMenuFields();
+    RegisterMatchFields();
     for (const SceneEntry& entry : kScenes)
         engine.RegisterScene(entry.name, [&engine, build = entry.build](Scene& scene) { build(engine, scene); });
+    RegisterMatchTemplates(engine);
     RegisterHouseAds(engine);
     RegisterSoundTemplates(engine);
 }

@@ -8,8 +8,8 @@ namespace bf {
 
 class Engine;
 
-// Registers every scene (first "Logo", then "MainMenu") and template of the game on `engine`,
-// and the house ads with its advertising service.
+// Registers every scene of the game (build index 0 is "Logo") and every template on
+// `engine`, the fields the tools read, and the house ads with its advertising service.
 void RegisterContent(Engine& engine);
 // The scenes RegisterContent registers, in build order: for checking a name before any
 // engine exists.

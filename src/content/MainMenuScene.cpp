@@ -68,15 +68,6 @@ void BuildHeader(MenuBuilder& ui, GameObject* canvas, MainMenu* menu) {
         {"Money", -420, kAccent, &MainMenu::moneyText},
         {"Gem", -170, kGemBlue, &MainMenu::gemText},
     };
-    // The rewarded-video money offer. It stays off until the ads service says a video is
-    // ready, which is the ads' part.
-    Button* offer = ui.MakeButton("MoneyOfferButton", header, {1, 0.5f}, {-650, 0}, {170, 56}, kPlay);
-    offer->SetInteractable(false);
-    ui.Paint(ui.Rect("Status", &offer->gameObject(), {0, 0.5f}, {24, 0}, {22, 22}), kDanger, SpriteShape::Circle)
-        ->raycastTarget = false;
-    Text* offerLabel = ui.Label("Label", &offer->gameObject(), "FREE 800", 22);
-    offerLabel->GetComponent<RectTransform>()->anchorMin = {0.22f, 0};
-
     for (const Plate& p : plates) {
         GameObject* plate = ui.Rect(p.name, header, {1, 0.5f}, {p.x, 0}, {220, 56});
         ui.Paint(plate, kPlate);
@@ -159,6 +150,14 @@ void BuildHomePage(MenuBuilder& ui, GameObject* page, MainMenu* menu) {
         menu->*m.field = &button->gameObject();
     }
     BuildUpgradePanels(ui, page, menu);
+    // The rewarded-video money offer, in the title row clear of the top banner. It stays
+    // off until the ads service says a video is ready, which is the ads' part.
+    Button* offer = ui.MakeButton("MoneyOfferButton", page, {1, 1}, {-110, -32}, {200, 52}, kPlay);
+    offer->SetInteractable(false);
+    ui.Paint(ui.Rect("Status", &offer->gameObject(), {0, 0.5f}, {26, 0}, {22, 22}), kDanger, SpriteShape::Circle)
+        ->raycastTarget = false;
+    Text* offerLabel = ui.Label("Label", &offer->gameObject(), "FREE $800", 22);
+    offerLabel->GetComponent<RectTransform>()->anchorMin = {0.2f, 0};
     Button* play = ui.MakeButton("PlayButton", page, {0.5f, 0}, {0, 70}, {360, 100}, kPlay, menu,
                                  &MainMenu::OnClickPlay);
     ui.Label("Label", &play->gameObject(), "PLAY", 44);

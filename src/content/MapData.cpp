@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "content/DecorHash.h"
 #include "content/Layers.h"
 
 namespace bf {
@@ -290,11 +291,14 @@ MapData ReadMapData(JsonReader& r, const At& root, std::string name) {
     for (const At& p : r.Array(root, "props")) {
         MapProp prop;
         prop.path = p.path;
-        if (r.Object(p, {"model", "palette", "position", "yaw"})) {
+        if (r.Object(p, {"model", "palette", "position", "yaw", "turn"})) {
             prop.model = r.String(p, "model");
             prop.palette = r.String(p, "palette", false);
             prop.position = r.Vec3(p, "position", {}, true);
             prop.yaw = r.Number(p, "yaw", 0, -360, 360);
+            float turn = r.Number(p, "turn", 0, 0, 180);
+            auto index = static_cast<uint32_t>(m.props.size());
+            prop.yaw += turn * (static_cast<float>(DecorHash(index, 0x5475u) % 2001) / 1000.0f - 1.0f);
         }
         m.props.push_back(prop);
     }

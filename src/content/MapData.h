@@ -7,7 +7,8 @@
 //   "blocks"      boxes: center, size, optional yaw, slot
 //   "generators"  wall runs, stairs and ramps, expanded into blocks within the
 //                 navigation settings (step <= 0.4, slope <= 45 degrees, width >= 1.5)
-//   "props"       models by name with position and yaw
+//   "props"       models by name with position and yaw, and an optional "turn": up to
+//                 that many degrees either way, chosen by a hash of the prop's index
 //   "points"      named point lists with yaw ("ListSpawnTeam1", "listSpawnPlayer", ...)
 //   "volumes"     named trigger boxes with tag and layer ("Helicopter")
 //   "offline"     the offline root: protected objects, captives, spawners, supplies
@@ -56,7 +57,7 @@ struct MapProp {
     std::string model;
     std::string palette;       // empty: the model's own
     Vector3 position{0, 0, 0};
-    float yaw = 0;
+    float yaw = 0;             // the hash-chosen turn of "turn" already added
     std::string path;
 };
 

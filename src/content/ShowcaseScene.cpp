@@ -25,6 +25,15 @@ void BuildShowcaseScene(Engine& engine, Scene&) {
                 rifle->transform().SetLocalEulerAngles({80, 0, 0});
         }
     }
+    // The same figure in the zombie family's palette: a look is a palette swap.
+    if (GameObject* zombie = BuildFigure(engine, library, "figure", nullptr, "enemy_zombie")) {
+        zombie->SetName("Zombie");
+        zombie->transform().SetPosition({-3.2f, 0, -7.5f});
+        zombie->transform().SetEulerAngles({0, 130, 0});
+        for (const char* arm : {"Zombie/Hips/Spine/ArmL", "Zombie/Hips/Spine/ArmR"})
+            if (GameObject* a = engine.Find(arm))
+                a->transform().SetLocalEulerAngles({-90, 0, 0});
+    }
     if (GameObject* rifle = BuildModel(engine, library, "rifle")) {
         rifle->SetName("Rifle Display");
         rifle->transform().SetPosition({1.2f, 1.2f, -9.5f});

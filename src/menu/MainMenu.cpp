@@ -4,6 +4,7 @@
 #include <iterator>
 #include <string_view>
 
+#include "menu/ScreenFade.h"
 #include "menu/SoundManager.h"
 #include "menu/StoreLinks.h"
 #include "platform/core/Application.h"
@@ -367,24 +368,7 @@ void MainMenu::ExitGame() {
 
 // --- Fades ------------------------------------------------------------------------------
 
-Coroutine MainMenu::TranstationStartScene(float time) {
-    if (!bgTranstation)
-        co_return;
-    bgTranstation->SetEnabled(true);
-    bgTranstation->color = Color(0, 0, 0, 1);
-    float elapsed = 0;
-    for (;;) {
-        co_await NextFrame{};
-        if (!bgTranstation)
-            co_return;
-        if (bgTranstation->color.a <= 0) {
-            bgTranstation->SetEnabled(false);
-            co_return;
-        }
-        elapsed += Time::deltaTime();
-        bgTranstation->color.a = std::clamp(1.0f - elapsed / time, 0.0f, 1.0f);
-    }
-}
+Coroutine MainMenu::TranstationStartScene(float time) { return FadeFromBlack(bgTranstation, time); }
 
 Coroutine MainMenu::TranstationEndScene(float time, std::string nameScene) {
     if (!bgTranstation)

@@ -128,9 +128,15 @@ TEST(FigureBuilder, MakesNamedJointsAndOneSkinnedMeshThatFollowsThem) {
         onHead += static_cast<int>(v.joint) == head && v.color == skin0;
     }
     EXPECT_GT(onHead, 0);
-    // A look is a mesh: another palette paints the same shape.
-    auto other = BuildFigureMesh(Assets(), model, "weapon_rifle");
-    EXPECT_EQ(other->vertices.size(), skin->mesh->vertices.size());
+    // A look is a mesh: another palette paints the same shape in its colours.
+    auto zombie = BuildFigureMesh(Assets(), model, "enemy_zombie");
+    ASSERT_EQ(zombie->vertices.size(), skin->mesh->vertices.size());
+    Color green = Assets().SlotColor("enemy_zombie", "skin");
+    for (size_t i = 0; i < zombie->vertices.size(); ++i) {
+        if (skin->mesh->vertices[i].color == skin0) {
+            ASSERT_EQ(zombie->vertices[i].color, green);
+        }
+    }
 }
 
 // The sample map's scene as a gameplay scene would load it, additively.

@@ -74,6 +74,16 @@ const BadCase kBadCases[] = {
     {"models/box.json", R"({"palette": "p", "root": {"name": "Box", "children": [{"name": "In", "model": "box"}]}})",
      "/root", "contains itself"},
     {"models/box.json", R"({"palette": "none", "root": {"name": "Box"}})", "/palette", "no loaded palette"},
+    {"models/box.json", R"({"palette": "p", "root": {"name": "Box", "joint": true, "children": [
+        {"name": "J1", "joint": true}, {"name": "J2", "joint": true}, {"name": "J3", "joint": true}, {"name": "J4", "joint": true},
+        {"name": "J5", "joint": true}, {"name": "J6", "joint": true}, {"name": "J7", "joint": true}, {"name": "J8", "joint": true},
+        {"name": "J9", "joint": true}, {"name": "J10", "joint": true}, {"name": "J11", "joint": true}, {"name": "J12", "joint": true},
+        {"name": "J13", "joint": true}, {"name": "J14", "joint": true}, {"name": "J15", "joint": true}, {"name": "J16", "joint": true},
+        {"name": "J17", "joint": true}, {"name": "J18", "joint": true}, {"name": "J19", "joint": true}, {"name": "J20", "joint": true},
+        {"name": "J21", "joint": true}, {"name": "J22", "joint": true}, {"name": "J23", "joint": true}, {"name": "J24", "joint": true},
+        {"name": "J25", "joint": true}, {"name": "J26", "joint": true}, {"name": "J27", "joint": true}, {"name": "J28", "joint": true},
+        {"name": "J29", "joint": true}, {"name": "J30", "joint": true}, {"name": "J31", "joint": true}]}})",
+     "/root", "32 joints; a figure has 31 at most"},
     {"models/box.json", R"({"palette": "p", "root": {"name": "Box", )", "/", "not valid JSON"},
     {"maps/m.json", R"({"palette": "p", "blocks": [{"center": [0, -0.5, 0], "size": [10, 1, 10], "slot": "a"}],
         "generators": [{"type": "stairs", "position": [0, 0, 0], "rise": 2, "run": 4, "steps": 4, "slot": "a"}]})",
@@ -123,6 +133,21 @@ TEST_F(BadFiles, EachIsRefusedWithFilePathAndRuleAndTheRestLoads) {
             EXPECT_NE(lib.FindPalette("p"), nullptr);
         }
     }
+}
+
+TEST_F(BadFiles, APropsTurnIsAHashOfItsPlaceWithinItsBound) {
+    Write("maps/m.json", R"({"palette": "p", "blocks": [{"center": [0, -0.5, 0], "size": [10, 1, 10], "slot": "a"}],
+                             "props": [{"model": "box", "position": [0, 0, 0], "yaw": 90, "turn": 20},
+                                       {"model": "box", "position": [2, 0, 0], "yaw": 90, "turn": 20},
+                                       {"model": "box", "position": [4, 0, 0], "yaw": 90}]})");
+    ContentLibrary a = ContentLibrary::Load(dir.path()), b = ContentLibrary::Load(dir.path());
+    const MapData& m = *a.FindMap("m");
+    EXPECT_NEAR(m.props[0].yaw, 90, 20);
+    EXPECT_NEAR(m.props[1].yaw, 90, 20);
+    EXPECT_NE(m.props[0].yaw, m.props[1].yaw);
+    EXPECT_EQ(m.props[2].yaw, 90);
+    for (size_t i = 0; i < m.props.size(); ++i)
+        EXPECT_EQ(m.props[i].yaw, b.FindMap("m")->props[i].yaw);
 }
 
 TEST_F(BadFiles, ARefusedModelTakesTheMapsUsingItDownWithIt) {

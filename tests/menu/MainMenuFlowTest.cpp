@@ -14,7 +14,6 @@
 #include "platform/net/NetworkClient.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
-#include "support/LogCapture.h"
 
 using namespace bf;
 using test::MenuScene;
@@ -182,15 +181,11 @@ TEST(MainMenuFlow, TheChosenModeDecidesWhichSceneLoadsAboutASecondAfterPlay) {
         EXPECT_EQ(menu.store.GetString("OfflineMode"), c.offlineMode);
         EXPECT_EQ(menu.store.GetString("TypeGame"), c.typeGame);
 
-        test::LogCapture log;
-        const std::string request = std::string("no scene named '") + c.scene + "'";
         menu.Tap(kHome + "PlayButton");
         menu.engine->StepSeconds(0.9f);
-        EXPECT_EQ(log.Text().find("no scene named"), std::string::npos) << "too early: " << log.Text();
+        EXPECT_EQ(menu.engine->activeScene()->name(), "MainMenu") << "too early";
         menu.engine->StepSeconds(0.2f);
-        // The gameplay scenes are not built yet, so the load is refused by name.
-        EXPECT_NE(log.Text().find(request), std::string::npos) << c.scene << ": " << log.Text();
-        EXPECT_EQ(menu.engine->activeScene()->name(), "MainMenu");
+        EXPECT_EQ(menu.engine->activeScene()->name(), c.scene);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "content/SceneSettings.h"
 #include "menu/MenuScene.h"
 #include "menu/Setting.h"
 #include "menu/SoundManager.h"
@@ -18,7 +19,8 @@ using test::MenuScene;
 
 namespace {
 
-const std::string kPage = "Canvas/SettingPage/Settings/";
+const std::string kSettings = "Canvas/SettingPage/Settings"; // the page's Setting
+const std::string kPage = kSettings + "/";
 const std::string kVolume = kPage + "VolumeCard/VolumeSlider";
 const std::string kSensitivity = kPage + "SensitivityCard/SensitivitySlider";
 const std::string kScale = kPage + "ScaleRenderCard/ScaleRenderSlider";
@@ -171,7 +173,7 @@ TEST(Settings, TheFirstSliderEventAfterCreationChangesNothing) {
         EXPECT_FLOAT_EQ(s.store.GetFloat("SoundSlider"), 0.0f);
         EXPECT_FLOAT_EQ(s.store.GetFloat("ScaleRender"), 0.5f);
         EXPECT_FLOAT_EQ(s.SliderValue(slider(c.first)), 0.0f) << "put back";
-        EXPECT_EQ(s.Get<Setting>(kPage.substr(0, kPage.size() - 1))->isReady1, false);
+        EXPECT_EQ(s.Get<Setting>(kSettings)->isReady1, false);
 
         s.SlideTo(slider(c.second), 0.8f);
         const bool volume = std::string(c.second) == "Volume";
@@ -229,6 +231,29 @@ TEST(Settings, TheStoredQualityAppliesWhenTheSceneStarts) {
         s.Open();
         ExpectPlatform(s, c.expected, c.scale);
     }
+}
+
+// What a gameplay scene gets from the one call it makes, in a process that starts there.
+TEST(Settings, ASceneWithTheSceneSettingsStartsWithTheStoredOnes) {
+    Settings s;
+    s.OpenPage();
+    s.Tap(kPage + "QualityCard/Quality3");
+    s.SlideTo(kVolume, 0.5f);
+    s.Tap(kSound + "On"); // off
+    AudioListener::SetVolume(1);
+    s.engine->Get<QualitySettings>()->SetAntiAliasing(0);
+
+    s.engine->RegisterScene("Arena", [&s](Scene&) { BuildSceneSettings(*s.engine); });
+    s.engine->LoadScene("Arena");
+    s.engine->StepFrames(2);
+    ASSERT_FALSE(s.engine->Find("Canvas")) << "the menu is gone";
+    EXPECT_FLOAT_EQ(AudioListener::volume(), 0.0f);
+    ExpectPlatform(s, kQuality[3], 0.9f);
+
+    s.store.SetString("Sound", "OK");
+    s.engine->LoadScene("Arena");
+    s.engine->StepFrames(2);
+    EXPECT_NEAR(AudioListener::volume(), 0.5f, 0.01f);
 }
 
 TEST(Settings, SoundOffSilencesAndKeepsTheVolumeForWhenItComesBack) {

@@ -1,0 +1,19 @@
+#include "match/MatchFields.h"
+
+#include "match/BloodScreen.h"
+#include "match/EndGamePanel.h"
+#include "match/GameManager.h"
+#include "match/NotificationKill.h"
+#include "match/UIPanel.h"
+
+namespace bf {
+
+void RegisterMatchFields() {
+    FieldRegistry::Expose<GameManager>("GameManager");
+    FieldRegistry::Expose<EndGamePanel>("EndGamePanel");
+    FieldRegistry::Expose<BloodScreen>("BloodScreen");
+    FieldRegistry::Expose<NotificationKill>("NotificationKill");
+    FieldRegistry::Expose<UIPanel>("UIPanel");
+}
+
+} // namespace bf

@@ -1,0 +1,159 @@
+#pragma once
+// A real gameplay scene on a fresh profile, headless, with stand-ins for the parts the
+// match controller reaches through its bases (characters, identity records, the spawn
+// map, the room setup, the ads), which later issues build for real.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "match/EndGamePanel.h"
+#include "match/GameManager.h"
+#include "match/MatchAds.h"
+#include "match/MatchCharacter.h"
+#include "match/MatchIdentity.h"
+#include "match/MatchRoomSetup.h"
+#include "match/MatchSpawnMap.h"
+#include "platform/core/Engine.h"
+#include "platform/input/InputSystem.h"
+#include "platform/net/NetworkClient.h"
+#include "platform/ui/Button.h"
+#include "menu/MenuScene.h"
+
+namespace bf::test {
+
+using G = GameManager;
+
+class StandInCharacter : public MatchCharacter {};
+
+// Takes the two calls at once on this peer, as the real record does for itself.
+class StandInIdentity : public MatchIdentity {
+public:
+    void SetIsBot_RPC(bool value) override { isBot = value; }
+    void SetIDSpawnPosition_RPC(int position) override { idSpawnPosition = position; }
+};
+
+class StandInSpawnMap : public MatchSpawnMap {
+public:
+    int count = 10;
+    Ref<MatchIdentity> local;
+    std::vector<int> chosen, forBots;
+    int SpawnPositionCount() const override { return count; }
+    MatchIdentity* LocalIdentity() const override { return local; }
+    void ButtonSpawnPosition(int position) override {
+        chosen.push_back(position);
+        if (local && local->idSpawnPosition < 0)
+            local->idSpawnPosition = position;
+    }
+    void ButtonSpawnPositionForBot(int position) override { forBots.push_back(position); }
+};
+
+class StandInRoomSetup : public MatchRoomSetup {
+public:
+    struct Spawn {
+        Vector3 position;
+        int team;
+        bool bot;
+    };
+    int countPlayer = 0, countIDForBot = 1000, idMap = 0;
+    std::vector<Spawn> spawns;
+    std::vector<int> deathmatchBots; // the type of each SpawnBotDeathmatch call
+    std::vector<Ref<GameObject>> points;
+    int CountPlayer() const override { return countPlayer; }
+    int TakeBotId() override { return countIDForBot++; }
+    std::string IdentityTemplate() const override { return "StandInIdentity"; }
+    Transform* SpawnPoint(int index) const override {
+        return index >= 0 && index < static_cast<int>(points.size()) && points[static_cast<size_t>(index)]
+                   ? &points[static_cast<size_t>(index)]->transform()
+                   : nullptr;
+    }
+    int MapId() const override { return idMap; }
+    void SpawnBot(Vector3 p, Quaternion, int team) override { spawns.push_back({p, team, true}); }
+    void SpawnPlayer(Vector3 p, Quaternion, int team) override { spawns.push_back({p, team, false}); }
+    void SpawnBotDeathmatch(int type) override { deathmatchBots.push_back(type); }
+};
+
+class StandInAds : public MatchAds {
+public:
+    bool canShowRewarded = true;
+    std::vector<std::string> calls;
+    void Awake() override { Instance = this; }
+    void DestroyBanner() override { calls.push_back("DestroyBanner"); }
+    void RequestInterstitial() override { calls.push_back("RequestInterstitial"); }
+    void RequestRewardedVideo() override { calls.push_back("RequestRewardedVideo"); }
+    void ShowInterstitial() override { calls.push_back("ShowInterstitial"); }
+    bool ShowRewardedVideo() override {
+        calls.push_back("ShowRewardedVideo");
+        return canShowRewarded;
+    }
+};
+
+// At, TextOf, Active and Tap work as on the menu.
+// The networked template StandInRoomSetup names for identity records.
+inline void RegisterStandInIdentity(Engine& engine) {
+    engine.RegisterTemplate("StandInIdentity", [](GameObject& root) {
+        root.AddComponent<NetworkView>();
+        root.AddComponent<StandInIdentity>();
+    });
+}
+
+struct MatchScene : MenuScene {
+    MatchScene() { RegisterStandInIdentity(*engine); }
+
+    // Loads the scene as the menu does and runs its first frame.
+    G& Open(const std::string& scene) {
+        engine->LoadScene(scene);
+        engine->StepFrames(2);
+        return *G::Instance;
+    }
+    G& match() { return *G::Instance; }
+
+    bool Interactable(const std::string& path) {
+        GameObject* go = At(path);
+        Button* button = go ? go->GetComponent<Button>() : nullptr;
+        return button && button->interactable();
+    }
+
+    // A character of `team` in the scene, as the character code registers them.
+    StandInCharacter* AddCharacter(int team, bool dead = false, const std::string& name = "Character") {
+        StandInCharacter* c = engine->CreateGameObject(name)->AddComponent<StandInCharacter>();
+        c->idTeam = team;
+        c->isDeath = dead;
+        return c;
+    }
+    StandInIdentity* AddIdentity(int id, bool bot, int position = -1) {
+        auto* r = engine->CreateGameObject("Identity")->AddComponent<StandInIdentity>();
+        r->idPlayer = id;
+        r->isBot = bot;
+        r->idSpawnPosition = position;
+        return r;
+    }
+    // Kept across scene loads, as the advertising controller is.
+    StandInAds* AddAds() {
+        GameObject* go = engine->CreateGameObject("Ads");
+        engine->DontDestroyOnLoad(go);
+        return go->AddComponent<StandInAds>();
+    }
+    // A room of this client alone, as master, without a server.
+    void JoinLocalRoom() {
+        auto* client = engine->Get<NetworkClient>();
+        client->SetOfflineMode(true);
+        RoomOptions options;
+        options.maxPlayers = 10;
+        client->CreateRoom("", options);
+        engine->StepFrames(1);
+        ASSERT_TRUE(client->inRoom());
+    }
+    // Runs the end of the match from the current counters.
+    void End() {
+        match().statusGame = G::StatusGame::End;
+        engine->StepFrames(2);
+    }
+    void PressKey(KeyCode key) {
+        engine->Get<InputSystem>()->KeyDown(key);
+        engine->StepFrames(1);
+        engine->Get<InputSystem>()->KeyUp(key);
+    }
+};
+
+} // namespace bf::test
