@@ -4,6 +4,7 @@
 #include <spdlog/sinks/stdout_sinks.h>
 
 #include "Probe.h"
+#include "platform/core/Static.h"
 #include "support/LogCapture.h"
 
 namespace bf::test {
@@ -83,6 +84,14 @@ TEST(RefDeathTest, DereferencingANullRefStopsWithItsTypeInDebugBuilds) {
             (void)*gone;
         },
         "null Ref<bf::test::.*Probe>: its object was destroyed");
+    EXPECT_DEATH(
+        {
+            logToStderr();
+            Engine engine{EngineOptions{.seed = 1}};
+            static StaticRef<Probe> instance;
+            (void)instance->label;
+        },
+        "null Ref<bf::test::.*Probe>: it was never set");
 #endif
 }
 
