@@ -1,6 +1,7 @@
 #include "LoadWorker.h"
 
 #include <chrono>
+#include <utility>
 
 #include "platform/net/ByteReader.h"
 #include "platform/net/NetworkStream.h"
@@ -28,6 +29,7 @@ struct LoadWorker::Client {
     int32_t nextRpc = 0;
     uint16_t sequence = 0;
     float angle = 0;
+    uint32_t seatTicket = 0; // to claim on the worker moved to
 };
 
 LoadWorker::LoadWorker(const LoadPlan& plan, int firstClient, int clients) : plan_(plan), firstClient_(firstClient) {
@@ -61,7 +63,9 @@ void LoadWorker::Run() {
     for (auto& c : clients_) {
         std::string error;
         // The echo server groups peers by the room index in the connect data.
-        c->peer = host_->Connect("127.0.0.1", plan_.port, plan_.echo ? static_cast<uint32_t>(c->room) : 0, &error);
+        size_t entry = static_cast<size_t>(c->index) % (plan_.morePorts.size() + 1);
+        uint16_t port = entry == 0 ? plan_.port : plan_.morePorts[entry - 1];
+        c->peer = host_->Connect("127.0.0.1", port, plan_.echo ? static_cast<uint32_t>(c->room) : 0, &error);
         NetHost::SetUserData(c->peer, c.get());
     }
     while (running_) {
@@ -82,6 +86,12 @@ void LoadWorker::Run() {
                     ByteWriter w;
                     Encode(Hello{WireLimits::kProtocolVersion, "load", "bot" + std::to_string(c->index)}, w);
                     NetHost::Send(e.peer, Channel::Reliable, w.bytes());
+                    if (c->seatTicket != 0) {
+                        w.Clear();
+                        Encode(ClaimSeat{std::exchange(c->seatTicket, 0)}, w);
+                        NetHost::Send(e.peer, Channel::Reliable, w.bytes());
+                        return;
+                    }
                     RoomOptions o;
                     o.maxPlayers = static_cast<uint8_t>(plan_.roomSize);
                     o.customProperties = {{"room", NetValue(c->room)}};
@@ -175,7 +185,15 @@ void LoadWorker::OnReceive(Client& c, std::span<const uint8_t> data) {
 }
 
 void LoadWorker::OnServerMessage(Client& c, ServerMessage& m) {
-    if (auto* j = std::get_if<JoinedRoom>(&m)) {
+    if (auto* move = std::get_if<MoveToWorker>(&m)) {
+        // The room is on another worker of the server: go there and claim the seat.
+        NetHost::DropNow(c.peer, 0);
+        std::string error;
+        c.peer = host_->Connect("127.0.0.1", move->port, 0, &error);
+        NetHost::SetUserData(c.peer, &c);
+        c.seatTicket = move->ticket;
+        --connected_;
+    } else if (auto* j = std::get_if<JoinedRoom>(&m)) {
         c.viewId = j->viewIdStart;
         ByteWriter w;
         Encode(Instantiate{"Player", {c.viewId}, false, {}, {1, 0, 0, 0}, {}}, w);

@@ -16,6 +16,9 @@ namespace bf::bench {
 
 struct LoadPlan {
     uint16_t port = 0;
+    // Further ports of the same server (its other workers): client i first connects to
+    // ports[i % n], the way a server behind several addresses spreads its arrivals.
+    std::vector<uint16_t> morePorts;
     int rooms = 100;
     int roomSize = 10;
     double streamHz = 30;

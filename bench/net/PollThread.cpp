@@ -1,18 +1,11 @@
 #include "PollThread.h"
 
 #include <chrono>
-#include <ctime>
 #include <pthread.h>
 
-namespace bf::bench {
+#include "server/ServerWorkers.h"
 
-namespace {
-double ThreadCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-} // namespace
+namespace bf::bench {
 
 void PollThread::Start() {
     running_ = true;
@@ -21,7 +14,7 @@ void PollThread::Start() {
         while (running_) {
             poll_();
             if (markWanted_) {
-                mark_.cpuSeconds = ThreadCpuSeconds();
+                mark_.cpuSeconds = ServerWorkers::ThreadCpuSeconds();
                 counts_(mark_);
                 markWanted_ = false;
             }

@@ -7,12 +7,18 @@
 // of buffer, on the server's socket and on the clients' apart.
 //
 //   net_room_load                                   1000 clients in 100 rooms, 10 s each
+//   net_room_load --workers 5 --clients 5000 --rooms 500 --mode room   rooms over 5 workers
 //   net_room_load --port 47615 --clients 200 --rooms 20   (a running boxfire-server)
 //   taskset -c 0,1 net_room_load --threads 1        on two cores: server and clients share them
+//   taskset -c 0-3 net_room_load --workers 2 --clients 2000 --rooms 200 --threads 2 --mode room
+//
+// Every figure is of one run, beside the others of that run; the machine's load average
+// is printed with them, since other work on the machine moves every one.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <set>
 #include <thread>
 
@@ -23,7 +29,7 @@
 #include "LoadWorker.h"
 #include "PollThread.h"
 #include "server/SocketDrops.h"
-#include "server/RoomServer.h"
+#include "server/ServerWorkers.h"
 
 using namespace bf;
 using namespace bf::bench;
@@ -40,6 +46,7 @@ struct Options {
     int threads = 8;
     ServerConfig server;       // the room server's settings: its defaults unless overridden
     uint16_t externalPort = 0; // a boxfire-server already running on 127.0.0.1
+    int workers = 1;
     std::string mode = "both";
 };
 
@@ -65,6 +72,13 @@ void Print(const Result& r) {
     std::fflush(stdout);
 }
 
+std::string LoadAverage() {
+    std::ifstream in("/proc/loadavg");
+    std::string line;
+    std::getline(in, line);
+    return line + "\n";
+}
+
 void PrintHeader() {
     std::printf("%-26s %9s %9s %7s %7s %6s %9s %8s %8s %5s %8s %7s %7s %7s %7s %6s\n", "configuration", "deliv/s",
                 "offered", "p50 ms", "p99 ms", "cpu/s", "deliv/cpu", "dgOut/s", "dgIn/s", "msg/dg", "down B/s",
@@ -73,7 +87,7 @@ void PrintHeader() {
 }
 
 bool RunOnce(const Options& o, bool echo, Result& r) {
-    std::unique_ptr<RoomServer> room;
+    std::unique_ptr<ServerWorkers> room;
     std::unique_ptr<EchoServer> bare;
     std::unique_ptr<PollThread> serving;
     LoadPlan plan = o.traffic;
@@ -91,20 +105,21 @@ bool RunOnce(const Options& o, bool echo, Result& r) {
     } else {
         ServerConfig config = o.server;
         config.port = 0;
-        config.maxClients = o.clients + 16;
+        // ENet holds at most 4095 peers a host; arrivals are spread over the workers.
+        config.maxClients = std::min(4000, o.clients + 16);
         config.maxRooms = plan.rooms + 16;
         config.maxClientsPerAddress = config.maxClients; // every client is on 127.0.0.1
-        room = std::make_unique<RoomServer>(config);
+        config.maxUngreeted = config.maxClients;         // and they all arrive at once
+        config.maxSeatsOnTheWayPerAddress = config.maxClients;
+        room = std::make_unique<ServerWorkers>(config, o.workers);
         std::string error;
         if (!room->Start(&error)) {
             std::printf("cannot start the room server: %s\n", error.c_str());
             return false;
         }
         plan.port = room->port();
-        serving = std::make_unique<PollThread>([&] { room->Poll(1); }, [&](PollThread::Mark& m) {
-            m.datagramsOut = room->metrics().datagramsOut;
-            m.datagramsIn = room->metrics().datagramsIn;
-        });
+        for (int w = 1; w < room->count(); ++w)
+            plan.morePorts.push_back(room->port(w));
     }
     if (serving)
         serving->Start();
@@ -114,6 +129,7 @@ bool RunOnce(const Options& o, bool echo, Result& r) {
     for (int first = 0; first < o.clients; first += per)
         workers.push_back(std::make_unique<LoadWorker>(plan, first, std::min(per, o.clients - first)));
     std::set<uint16_t> clientPorts, serverPorts{plan.port};
+    serverPorts.insert(plan.morePorts.begin(), plan.morePorts.end());
     for (auto& w : workers) {
         clientPorts.insert(w->port());
         w->Start();
@@ -137,7 +153,20 @@ bool RunOnce(const Options& o, bool echo, Result& r) {
     uint64_t sent0 = 0, recv0 = 0, sent1 = 0, recv1 = 0;
     uint64_t serverDrops0 = SocketDrops(serverPorts), clientDrops0 = SocketDrops(clientPorts);
     uint64_t machine0 = MachineRcvbufErrors();
-    PollThread::Mark mark0 = serving ? serving->Take() : PollThread::Mark{};
+    // The server's CPU and datagrams: the echo's poll thread, or the sum of the workers'.
+    auto mark = [&] {
+        PollThread::Mark m;
+        if (serving)
+            return serving->Take();
+        for (int w = 0; room && w < room->count(); ++w) {
+            ServerWorkers::Load load = room->load(w);
+            m.cpuSeconds += load.cpuSeconds;
+            m.datagramsOut += load.metrics.datagramsOut;
+            m.datagramsIn += load.metrics.datagramsIn;
+        }
+        return m;
+    };
+    PollThread::Mark mark0 = mark();
     for (auto& w : workers) {
         sent0 += w->bytesSent();
         recv0 += w->bytesReceived();
@@ -151,7 +180,10 @@ bool RunOnce(const Options& o, bool echo, Result& r) {
         recv1 += w->bytesReceived();
     }
     double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    PollThread::Mark mark1 = serving ? serving->Take() : PollThread::Mark{};
+    PollThread::Mark mark1 = mark();
+    std::vector<ServerWorkers::Load> loads;
+    for (int w = 0; room && w < room->count(); ++w)
+        loads.push_back(room->load(w));
     r.serverDrops = SocketDrops(serverPorts) - serverDrops0;
     r.clientDrops = SocketDrops(clientPorts) - clientDrops0;
     r.machineDrops = MachineRcvbufErrors() - machine0;
@@ -178,23 +210,29 @@ bool RunOnce(const Options& o, bool echo, Result& r) {
         offered += members * std::max(members - 1, 0) * (plan.streamHz + plan.rpcHz);
     }
     double perClient = static_cast<double>(o.clients) * elapsed;
-    r.name = echo ? "bare ENet echo (ceiling)" : o.externalPort ? "room server (external)" : "room server";
+    r.name = echo ? "bare ENet echo (ceiling)"
+             : o.externalPort ? "room server (external)"
+                              : fmt::format("room server, {} worker{}", o.workers, o.workers > 1 ? "s" : "");
     r.deliveries = static_cast<double>(deliveries) / elapsed;
     r.offered = offered;
     r.p50 = pct(0.50);
     r.p99 = pct(0.99);
-    r.cpu = serving ? (mark1.cpuSeconds - mark0.cpuSeconds) / elapsed : -1; // another process's is not ours to read
+    r.cpu = serving || room ? (mark1.cpuSeconds - mark0.cpuSeconds) / elapsed : -1; // another process's is not ours
     r.datagramsOut = static_cast<double>(mark1.datagramsOut - mark0.datagramsOut) / elapsed;
     r.datagramsIn = static_cast<double>(mark1.datagramsIn - mark0.datagramsIn) / elapsed;
     r.downPerClient = static_cast<double>(recv1 - recv0) / perClient;
     r.upPerClient = static_cast<double>(sent1 - sent0) / perClient;
     Print(r);
-    if (room)
-        std::printf("%-26s rejected %llu, malformed %llu, throttled %llu, over budget %llu\n", "",
-                    static_cast<unsigned long long>(room->metrics().rejected),
-                    static_cast<unsigned long long>(room->metrics().malformed),
-                    static_cast<unsigned long long>(room->metrics().throttled),
-                    static_cast<unsigned long long>(room->metrics().overBudget));
+    for (size_t w = 0; w < loads.size(); ++w) {
+        const ServerWorkers::Load& load = loads[w];
+        std::printf("%-26s worker %zu: %zu clients, %zu rooms; rejected %llu, malformed %llu, throttled %llu, "
+                    "over budget %llu, stale streams %llu\n", "", w, load.clients, load.rooms,
+                    static_cast<unsigned long long>(load.metrics.rejected),
+                    static_cast<unsigned long long>(load.metrics.malformed),
+                    static_cast<unsigned long long>(load.metrics.throttled),
+                    static_cast<unsigned long long>(load.metrics.overBudget),
+                    static_cast<unsigned long long>(load.metrics.staleStreams));
+    }
     return true;
 }
 
@@ -203,7 +241,7 @@ bool RunOnce(const Options& o, bool echo, Result& r) {
 int main(int argc, char** argv) {
     Options o;
     CLI::App app{"Room service load generator (loopback only)"};
-    app.add_option("--clients", o.clients, "clients in all")->capture_default_str()->check(CLI::Range(2, 4000));
+    app.add_option("--clients", o.clients, "clients in all")->capture_default_str()->check(CLI::Range(2, 16000));
     app.add_option("--rooms", o.traffic.rooms, "rooms they fill evenly")->capture_default_str()->check(CLI::Range(1, 4000));
     app.add_option("--seconds", o.seconds, "measured seconds")->capture_default_str()->check(CLI::Range(0.5, 120.0));
     app.add_option("--warmup", o.warmup, "seconds of traffic before measuring")->capture_default_str()->check(CLI::Range(0.0, 30.0));
@@ -213,6 +251,8 @@ int main(int argc, char** argv) {
     app.add_option("--send-interval-ms", o.server.sendIntervalMs,
                    "the longest a message waits at the server for others to share its datagram")
         ->capture_default_str()->check(CLI::Range(0, 100));
+    app.add_option("--workers", o.workers, "the room server's workers (threads with rooms of their own)")
+        ->capture_default_str()->check(CLI::Range(1, 16));
     app.add_option("--port", o.externalPort,
                    "load a boxfire-server already listening on 127.0.0.1:PORT instead of one in this process")
         ->check(CLI::Range(1, 65535));
@@ -226,15 +266,19 @@ int main(int argc, char** argv) {
         o.mode = "room";
     std::printf("the server's send delay %u ms; kernel drops counted on the server's socket, the clients' sockets "
                 "and (rcvbuf) the whole machine\n", o.server.sendIntervalMs);
+    std::printf("machine load average at start: %s", LoadAverage().c_str());
     PrintHeader();
     bool ok = true;
     Result room, echo;
     if (o.mode != "echo")
         ok = RunOnce(o, false, room) && ok;
-    if (o.mode != "room")
+    if (o.mode != "room" && o.clients > 4000)
+        std::printf("the echo ceiling runs on one ENet host, which holds at most 4095 peers: not run\n");
+    else if (o.mode != "room")
         ok = RunOnce(o, true, echo) && ok;
     if (ok && room.cpu > 0 && echo.cpu > 0)
         std::printf("room server against the ceiling: deliveries per CPU-second %.0f %%, p99 %+.2f ms\n",
                     100 * (room.deliveries / room.cpu) / (echo.deliveries / echo.cpu), room.p99 - echo.p99);
+    std::printf("machine load average at end: %s", LoadAverage().c_str());
     return ok ? 0 : 1;
 }

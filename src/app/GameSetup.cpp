@@ -5,6 +5,7 @@
 #include <spdlog/spdlog.h>
 
 #include "app/ProfileNotice.h"
+#include "character/CharacterTemplates.h"
 #include "content/Content.h"
 #include "content/Layers.h"
 #include "platform/ads/AdService.h"
@@ -59,6 +60,8 @@ std::unique_ptr<Engine> CreateGame(const GameSettings& settings) {
     engine->AddSubsystem<ProfileNotice>(*engine);
 
     RegisterContent(*engine);
+    RegisterCharacterTemplates(*engine);
+    RegisterCharacterFields();
     return engine;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The collision plan: every physics layer, which layers touch, which layers the game's rays
-// and sweeps see, and every tag the game uses. Decided here once; docs/collision.md has
-// the same plan as a table. InstallCollisionPlan() names the layers and sets the matrix
-// on an engine; the game's setup calls it right after adding the physics world.
+// and sweeps see, and every tag the game uses. Decided here once; docs/content.md has the
+// same plan as a table. InstallCollisionPlan() names the layers and sets the matrix on an
+// engine; the game's setup calls it right after adding the physics world.
 //
 // Why this shape:
 //   - bullets collide physically with static geometry only, because a contact removes a

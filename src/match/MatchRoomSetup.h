@@ -29,6 +29,8 @@ public:
     virtual void SpawnPlayer(Vector3 position, Quaternion rotation, int team) = 0;
     // At most one deathmatch bot: type 0 fills small rooms, type 1 evens out the teams.
     virtual void SpawnBotDeathmatch(int type) = 0;
+    // A new local character for `team` after the last one died (deathmatch respawn).
+    virtual void SpawnPlayerDeathmatch(int team) = 0;
 };
 
 } // namespace bf

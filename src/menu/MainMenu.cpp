@@ -273,12 +273,12 @@ void ShowPlateChild(const Ref<Button>& button, int i, bool shown) {
 
 } // namespace
 
-void MainMenu::CheckUpgrade(const Upgrade& u, bool withLabels) {
+void MainMenu::CheckUpgrade(const Upgrade& u, bool withLevel) {
     const int next = Prefs::Get(u.level) + 1;
     const int cost = Prefs::Get(u.progress[next]);
     const int gemCost = cost / 100;
     const bool atMax = next > 10;
-    if (withLabels) {
+    if (withLevel) {
         if (u.levelText)
             u.levelText->text = atMax ? "LV.MAX" : "LV." + std::to_string(next);
         if (u.currentText)
@@ -288,7 +288,7 @@ void MainMenu::CheckUpgrade(const Upgrade& u, bool withLabels) {
     SetPlate(u.gem, false, unavailableColor);
     SetPrice(u.money, "$" + std::to_string(cost));
     SetPrice(u.gem, std::to_string(gemCost));
-    if (withLabels && atMax) {
+    if (withLevel && atMax) {
         ShowPlateChild(u.money, 1, false);
         ShowPlateChild(u.gem, 1, false);
         ShowPlateChild(u.money, 2, true);

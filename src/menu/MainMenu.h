@@ -148,7 +148,8 @@ private:
     };
     Upgrade HealthUpgrade();
     Upgrade ArmorUpgrade();
-    void CheckUpgrade(const Upgrade& u, bool withLabels);
+    // Without `withLevel` only the buttons: no level texts, and no top-level branch.
+    void CheckUpgrade(const Upgrade& u, bool withLevel);
     void BuyUpgrade(const Upgrade& u, int type);
 };
 

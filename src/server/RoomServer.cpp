@@ -13,8 +13,10 @@ namespace bf {
 
 using namespace wire;
 
-RoomServer::RoomServer(ServerConfig config)
-    : config_(std::move(config)), sendQueue_(config_.sendIntervalMs * 1e-3),
+RoomServer::RoomServer(ServerConfig config, Lobby* lobby, int worker)
+    : config_(std::move(config)),
+      ownLobby_(lobby ? nullptr : std::make_unique<Lobby>(1, config_.maxRooms, config_.maxSeatsOnTheWayPerAddress)),
+      lobby_(lobby ? lobby : ownLobby_.get()), worker_(worker), sendQueue_(config_.sendIntervalMs * 1e-3),
       serverFanout_(config_.serverDeliveriesPerSecond, config_.serverDeliveriesPerSecond) {}
 
 RoomServer::~RoomServer() { Stop(); }
@@ -30,6 +32,7 @@ bool RoomServer::Start(std::string* error) {
                             static_cast<size_t>(config_.maxClients) + 16, error);
     if (!host_)
         return false;
+    lobby_->SetPort(worker_, host_->port());
     spdlog::info("room server '{}' listening on {}:{} (max {} rooms, {} clients)", LogText(config_.name),
                  config_.bindAddress, host_->port(), config_.maxRooms, config_.maxClients);
     return true;
@@ -44,9 +47,11 @@ void RoomServer::Stop() {
         NetHost::Disconnect(peer, static_cast<uint32_t>(DisconnectCause::DisconnectByServerLogic));
     }
     host_->Flush();
-    for (auto& room : rooms_)
+    for (auto& room : rooms_) {
         spdlog::info("room '{}' ended: server stopping with {} players in it", LogText(room->name()),
                      room->members().size());
+        lobby_->Closed(room->name());
+    }
     rooms_.clear();
     sessions_.clear();
     perAddress_.clear();
@@ -96,6 +101,8 @@ void RoomServer::Poll(uint32_t timeoutMs) {
     if (now - lastSilentCheck_ >= 0.25) {
         lastSilentCheck_ = now;
         DropSilentClients(now);
+        lobby_->Expire(now);
+        ExpireWaiting(now);
     }
 }
 
@@ -186,6 +193,11 @@ void RoomServer::ForgetSession(NetPeer* peer) {
     ServerSession& s = *it->second;
     spdlog::debug("client #{} ({}) disconnected", s.id, LogText(s.nickName));
     LeaveCurrentRoom(s);
+    std::erase_if(waiting_, [&](const Waiting& w) {
+        if (w.session == &s)
+            lobby_->Vacate(w.room);
+        return w.session == &s;
+    });
     NetHost::SetUserData(peer, nullptr);
     if (!s.welcomed)
         --ungreeted_;
@@ -359,75 +371,124 @@ void RoomServer::Handle(ServerSession& s, const JoinLobby&) {
 }
 
 void RoomServer::Handle(ServerSession& s, const JoinRandom& m) {
-    if (s.room) {
-        Send(s, JoinFailed{MsgType::JoinRandom, ErrorCode::InvalidOperation, "already in a room"});
+    if (s.room || s.joining) {
+        Send(s, JoinFailed{MsgType::JoinRandom, ErrorCode::InvalidOperation,
+                           s.room ? "already in a room" : "already joining a room"});
         return;
     }
-    ServerRoom* best = nullptr;
-    std::vector<ServerRoom*> fits;
-    for (auto& room : rooms_) {
-        if (room->appVersion() != s.appVersion || !room->Matches(m.expectedProperties, m.expectedMaxPlayers))
-            continue;
-        fits.push_back(room.get());
-    }
-    if (!fits.empty()) {
-        switch (m.mode) {
-        case MatchmakingMode::SerialMatching: best = fits.front(); break; // rooms_ is in creation order
-        case MatchmakingMode::FillRoom:
-            best = *std::max_element(fits.begin(), fits.end(), [](ServerRoom* a, ServerRoom* b) {
-                return a->members().size() < b->members().size();
-            });
-            break;
-        case MatchmakingMode::RandomMatching:
-            best = fits[static_cast<size_t>(Now() * 1e6) % fits.size()];
-            break;
-        }
-    }
-    if (best && !JoinedRoomFits(*best, s, s.properties)) {
-        Send(s, JoinFailed{MsgType::JoinRandom, ErrorCode::InvalidRequest,
-                           "the player properties are too large to join a room with"});
-        return;
-    }
-    if (best) {
-        JoinRoom(s, *best);
-    } else if (m.createIfNone) {
-        CreateRoomFor(s, "", m.createOptions, MsgType::JoinRandom);
+    // Join or create in one step of the lobby, so that two clients asking at once meet.
+    Lobby::Wanted wanted{s.appVersion, m.expectedProperties, m.expectedMaxPlayers, m.mode};
+    RoomOptions create = WithDefaults(m.createOptions);
+    ErrorCode code = ErrorCode::Ok;
+    auto seat = lobby_->TakeSeat(wanted, std::uniform_real_distribution<double>(0, 1)(random_),
+                                 m.createIfNone ? &create : nullptr, config_.name, &code);
+    if (code != ErrorCode::Ok) {
+        RefuseCreate(s, code, MsgType::JoinRandom, "");
+    } else if (seat) {
+        seat->request = MsgType::JoinRandom;
+        Seat(s, std::move(*seat));
     } else {
         Send(s, JoinFailed{MsgType::JoinRandom, ErrorCode::NoMatchFound, "No match found"});
     }
 }
 
+RoomOptions RoomServer::WithDefaults(RoomOptions options) const {
+    if (options.maxPlayers == 0)
+        options.maxPlayers = static_cast<uint8_t>(std::clamp(config_.defaultMaxPlayers, 1, 255));
+    return options;
+}
+
+void RoomServer::RefuseCreate(ServerSession& s, ErrorCode code, MsgType request, const std::string& name) {
+    if (code == ErrorCode::TooManyRooms) {
+        ++metrics_.rejected;
+        spdlog::warn("client #{} cannot create a room: the server holds its maximum of {} rooms", s.id,
+                     config_.maxRooms);
+        Send(s, JoinFailed{request, ErrorCode::TooManyRooms, "the server holds its maximum of rooms"});
+    } else {
+        Send(s, JoinFailed{request, ErrorCode::GameIdAlreadyExists, "a room named '" + name + "' exists"});
+    }
+}
+
+void RoomServer::Seat(ServerSession& s, Lobby::Seat seat) {
+    if (seat.worker != worker_) {
+        // The room is another worker's: the client goes there and claims the seat.
+        uint16_t port = lobby_->port(seat.worker);
+        MsgType request = seat.request;
+        seat.properties = s.properties;
+        uint32_t ticket = lobby_->Promise(std::move(seat), NetHost::HostOf(s.peer), Now());
+        if (ticket == 0) {
+            Send(s, JoinFailed{request, ErrorCode::ServerFull, "this address has too many seats on the way"});
+            return;
+        }
+        s.joining = true; // its next request is the claim, on the other worker
+        Send(s, MoveToWorker{port, ticket});
+        return;
+    }
+    if (seat.create) {
+        CreateReservedRoom(s, seat.room, std::move(seat.options), seat.request);
+        return;
+    }
+    ServerRoom* room = nullptr;
+    for (auto& r : rooms_)
+        if (r->name() == seat.room)
+            room = r.get();
+    if (!room) { // its creator is still on the way: wait for the room (or the seat's end)
+        waiting_.push_back({&s, seat.room, seat.request, Now() + Lobby::kSeatSeconds});
+        s.joining = true;
+        return;
+    }
+    if (!JoinedRoomFits(*room, s, s.properties)) {
+        lobby_->Vacate(room->name());
+        Send(s, JoinFailed{seat.request, ErrorCode::InvalidRequest,
+                           "the player properties are too large to join a room with"});
+        return;
+    }
+    JoinRoom(s, *room);
+}
+
+void RoomServer::Handle(ServerSession& s, const ClaimSeat& m) {
+    if (s.room || s.joining) {
+        Reject(s, MsgType::ClaimSeat, ErrorCode::InvalidOperation, "already in a room");
+        return;
+    }
+    auto seat = lobby_->Claim(m.ticket, worker_, NetHost::HostOf(s.peer));
+    if (!seat) {
+        Send(s, JoinFailed{MsgType::JoinRandom, ErrorCode::InvalidRequest, "no seat is kept under that ticket"});
+        return;
+    }
+    s.properties = std::move(seat->properties);
+    Seat(s, std::move(*seat));
+}
+
 void RoomServer::Handle(ServerSession& s, const CreateRoom& m) {
-    if (s.room) {
-        Send(s, JoinFailed{MsgType::CreateRoom, ErrorCode::InvalidOperation, "already in a room"});
+    if (s.room || s.joining) {
+        Send(s, JoinFailed{MsgType::CreateRoom, ErrorCode::InvalidOperation,
+                           s.room ? "already in a room" : "already joining a room"});
         return;
     }
     CreateRoomFor(s, m.name, m.options, MsgType::CreateRoom);
 }
 
 void RoomServer::CreateRoomFor(ServerSession& s, std::string name, RoomOptions options, MsgType request) {
-    if (rooms_.size() >= static_cast<size_t>(config_.maxRooms)) {
-        ++metrics_.rejected;
-        spdlog::warn("client #{} cannot create a room: the server holds its maximum of {} rooms", s.id,
-                     config_.maxRooms);
-        Send(s, JoinFailed{request, ErrorCode::TooManyRooms, "the server holds its maximum of rooms"});
+    ErrorCode code = ErrorCode::Ok;
+    Lobby::Seat seat = lobby_->Reserve(name, config_.name, s.appVersion, WithDefaults(std::move(options)), &code);
+    if (code != ErrorCode::Ok) {
+        RefuseCreate(s, code, request, name);
         return;
     }
-    if (name.empty()) {
-        do
-            name = fmt::format("{}-{}", config_.name, nextRoomSerial_++);
-        while (FindRoom(name));
-    } else if (FindRoom(name)) {
-        Send(s, JoinFailed{request, ErrorCode::GameIdAlreadyExists, "a room named '" + name + "' exists"});
-        return;
-    }
-    if (options.maxPlayers == 0)
-        options.maxPlayers = static_cast<uint8_t>(std::clamp(config_.defaultMaxPlayers, 1, 255));
-    auto room = std::make_unique<ServerRoom>(name, s.appVersion, std::move(options), nextRoomSerial_++,
+    seat.request = request;
+    Seat(s, std::move(seat));
+}
+
+void RoomServer::CreateReservedRoom(ServerSession& s, const std::string& name, RoomOptions options,
+                                    MsgType request) {
+    auto room = std::make_unique<ServerRoom>(name, s.appVersion, std::move(options),
                                              FanoutBudget(config_.roomDeliveriesPerSecond, config_.roomBytesPerSecond));
     if (!JoinedRoomFits(*room, s, s.properties)) {
+        lobby_->Closed(name);
         Send(s, JoinFailed{request, ErrorCode::InvalidRequest,
                            "the room options and player properties are too large for a room"});
+        AdmitWaiting(name, nullptr);
         return;
     }
     ServerRoom& r = *room;
@@ -436,6 +497,41 @@ void RoomServer::CreateRoomFor(ServerSession& s, std::string name, RoomOptions o
     spdlog::info("room '{}' created by '{}' (client #{}): version '{}', up to {} players", LogText(r.name()),
                  LogText(s.nickName), s.id, LogText(r.appVersion()), r.options().maxPlayers);
     JoinRoom(s, r);
+    AdmitWaiting(name, &r);
+}
+
+void RoomServer::AdmitWaiting(const std::string& name, ServerRoom* room) {
+    std::vector<Waiting> admitted;
+    std::erase_if(waiting_, [&](const Waiting& w) {
+        if (w.room != name)
+            return false;
+        admitted.push_back(w);
+        return true;
+    });
+    for (const Waiting& w : admitted) {
+        w.session->joining = false;
+        if (room && JoinedRoomFits(*room, *w.session, w.session->properties)) {
+            JoinRoom(*w.session, *room);
+            continue;
+        }
+        lobby_->Vacate(name);
+        Send(*w.session, JoinFailed{w.request, ErrorCode::GameClosed, "the room could not be made or joined"});
+    }
+}
+
+void RoomServer::ExpireWaiting(double now) {
+    std::vector<Waiting> late;
+    std::erase_if(waiting_, [&](const Waiting& w) {
+        if (w.until > now)
+            return false;
+        late.push_back(w);
+        return true;
+    });
+    for (const Waiting& w : late) {
+        w.session->joining = false;
+        lobby_->Vacate(w.room);
+        Send(*w.session, JoinFailed{w.request, ErrorCode::GameClosed, "the room was never made"});
+    }
 }
 
 bool RoomServer::JoinedRoomFits(const ServerRoom& room, const ServerSession& s,
@@ -506,6 +602,7 @@ void RoomServer::LeaveCurrentRoom(ServerSession& s) {
         CloseRoom(*room);
         return;
     }
+    lobby_->Vacate(room->name());
     Broadcast(*room, PlayerLeft{actor});
     if (newMaster) {
         spdlog::info("room '{}': master client is now actor {}", LogText(room->name()), newMaster);
@@ -515,6 +612,7 @@ void RoomServer::LeaveCurrentRoom(ServerSession& s) {
 
 void RoomServer::CloseRoom(ServerRoom& room) {
     spdlog::info("room '{}' ended: empty after {} joins", LogText(room.name()), room.joinedTotal());
+    lobby_->Closed(room.name());
     std::erase_if(rooms_, [&](const std::unique_ptr<ServerRoom>& r) { return r.get() == &room; });
 }
 
@@ -532,6 +630,7 @@ void RoomServer::Handle(ServerSession& s, const SetRoomFlags& m) {
     if (m.isOpen != room.options().isOpen)
         spdlog::info("room '{}' {} by its master client", LogText(room.name()), m.isOpen ? "opened" : "closed");
     room.SetFlags(m.isOpen, m.isVisible);
+    lobby_->SetFlags(room.name(), m.isOpen, m.isVisible);
     Broadcast(room, RoomFlagsChanged{m.isOpen, m.isVisible});
 }
 

@@ -3,9 +3,11 @@
 // players into rooms and relays their objects, calls and streams, judging every request
 // against the room's authority rules and bounding what any client, room or connection
 // may cost the others. Single-threaded: the owner calls Poll from its loop (the
-// boxfire-server main, or the game's main loop when embedded).
+// boxfire-server main, or the game's main loop when embedded). Several of them can share
+// one Lobby as workers of one server (ServerWorkers), each with its own port and rooms.
 #include <cstdint>
 #include <memory>
+#include <random>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "platform/net/NetHost.h"
 #include "platform/net/WireMessages.h"
 #include "platform/net/SendQueue.h"
+#include "server/Lobby.h"
 #include "server/RefusalLog.h"
 #include "server/ServerConfig.h"
 #include "server/ServerMetrics.h"
@@ -30,7 +33,8 @@ public:
     // number, and must stay within a name on the wire, as must the greeting that carries it.
     static constexpr size_t kMaxNameLength = WireLimits::kMaxNameLength - 11;
 
-    explicit RoomServer(ServerConfig config);
+    // One worker of `lobby` when given (ServerWorkers), else a server on its own.
+    explicit RoomServer(ServerConfig config, Lobby* lobby = nullptr, int worker = 0);
     ~RoomServer();
     RoomServer(const RoomServer&) = delete;
     RoomServer& operator=(const RoomServer&) = delete;
@@ -48,7 +52,7 @@ public:
     const ServerConfig& config() const { return config_; }
     const ServerMetrics& metrics() const { return metrics_; }
     size_t clientCount() const { return sessions_.size(); }
-    size_t roomCount() const { return rooms_.size(); }
+    size_t roomCount() const { return rooms_.size(); } // on this worker
     // Rooms in creation order.
     const std::vector<std::unique_ptr<ServerRoom>>& rooms() const { return rooms_; }
     const ServerRoom* FindRoom(const std::string& name) const;
@@ -71,9 +75,20 @@ private:
     void HandleRpc(ServerSession& s, const wire::Rpc& m, std::span<const uint8_t> packet);
     void HandleStream(ServerSession& s, const wire::Stream& m, std::span<const uint8_t> packet);
     void Handle(ServerSession& s, const wire::RequestViewIds& m);
+    void Handle(ServerSession& s, const wire::ClaimSeat& m);
 
     void CreateRoomFor(ServerSession& s, std::string name, wire::RoomOptions options,
                        wire::MsgType request);
+    // Creates the room of a name the lobby reserved for this worker, with `s` in it.
+    void CreateReservedRoom(ServerSession& s, const std::string& name, wire::RoomOptions options,
+                            wire::MsgType request);
+    // Puts `s` in the seat the lobby took for it: here, or on another worker it moves to.
+    void Seat(ServerSession& s, Lobby::Seat seat);
+    // Seats the clients waiting for the room `name`, now made (or failed to be: null).
+    void AdmitWaiting(const std::string& name, ServerRoom* room);
+    void ExpireWaiting(double now);
+    wire::RoomOptions WithDefaults(wire::RoomOptions options) const;
+    void RefuseCreate(ServerSession& s, wire::ErrorCode code, wire::MsgType request, const std::string& name);
     void JoinRoom(ServerSession& s, ServerRoom& room);
     // Whether the room's JoinedRoom still fits one packet once `s` is in it holding
     // `properties`, with space kept for one more joiner without properties and for every
@@ -110,10 +125,21 @@ private:
     double Now() const;
 
     ServerConfig config_;
+    std::unique_ptr<Lobby> ownLobby_; // when not one of several workers
+    Lobby* lobby_;
+    int worker_;
     std::unique_ptr<NetHost> host_;
     ServerMetrics metrics_;
     std::unordered_map<NetPeer*, std::unique_ptr<ServerSession>> sessions_;
     std::vector<std::unique_ptr<ServerRoom>> rooms_;
+    // Clients with a seat in a room whose creator has not reached this worker yet.
+    struct Waiting {
+        ServerSession* session;
+        std::string room;
+        wire::MsgType request;
+        double until;
+    };
+    std::vector<Waiting> waiting_;
     SendQueue sendQueue_;
     TokenBucket serverFanout_;
     RefusalLog refusalLog_;
@@ -121,7 +147,7 @@ private:
     int ungreeted_ = 0;
     double lastSilentCheck_ = 0;
     uint64_t nextSessionId_ = 1;
-    uint64_t nextRoomSerial_ = 1;
+    std::mt19937 random_{std::random_device{}()};
     ByteWriter scratch_{2048};
 };
 

@@ -29,12 +29,16 @@ struct ServerConfig {
     uint32_t peerTimeoutMs = 3000;
 
     // Connections. A client must say Hello within `helloTimeoutMs`; at most
-    // `maxUngreeted` may be waiting to, so idle connections cannot fill the server; one
-    // address holds at most `maxClientsPerAddress` (several players can share an address
-    // behind a router, hence not 1).
+    // `maxUngreeted` may be waiting to (past that the oldest makes way), so idle
+    // connections can take half the slots at most, and a burst of players reconnecting
+    // at once after a restart still gets in; one address holds at most
+    // `maxClientsPerAddress` (several players can share an address behind a router).
     uint32_t helloTimeoutMs = 5000;
-    int maxUngreeted = 512;
+    int maxUngreeted = 2000;
     int maxClientsPerAddress = 256;
+    // Seats kept for clients of one address on their way to another worker (a client
+    // claims its seat within a round trip; one that never does keeps it for 10 s).
+    int maxSeatsOnTheWayPerAddress = 8;
 
     // Flood control, per client: a token bucket of messages and of bytes. Messages past
     // the bucket are dropped; a client that has more than `floodDropLimit` dropped in one

@@ -22,6 +22,27 @@ struct ServerMetrics {
     uint64_t logLinesHeld = 0;       // refusal lines not written (their refusals are counted)
     uint64_t roomsCreated = 0;
     uint64_t connections = 0;
+
+    // Field by field, for the totals over workers and the growth between two readings.
+    ServerMetrics& operator+=(const ServerMetrics& o) {
+        for (auto field : kFields)
+            this->*field += o.*field;
+        return *this;
+    }
+    ServerMetrics& operator-=(const ServerMetrics& o) {
+        for (auto field : kFields)
+            this->*field -= o.*field;
+        return *this;
+    }
+
+private:
+    static constexpr uint64_t ServerMetrics::*kFields[] = {
+        &ServerMetrics::messagesIn, &ServerMetrics::messagesOut, &ServerMetrics::bytesIn,
+        &ServerMetrics::bytesOut, &ServerMetrics::datagramsIn, &ServerMetrics::datagramsOut,
+        &ServerMetrics::rejected, &ServerMetrics::malformed, &ServerMetrics::throttled,
+        &ServerMetrics::staleStreams, &ServerMetrics::kicked, &ServerMetrics::overBudget,
+        &ServerMetrics::refusedConnections, &ServerMetrics::helloTimeouts, &ServerMetrics::logLinesHeld,
+        &ServerMetrics::roomsCreated, &ServerMetrics::connections};
 };
 
 } // namespace bf

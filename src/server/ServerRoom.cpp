@@ -7,9 +7,9 @@
 namespace bf {
 
 ServerRoom::ServerRoom(std::string name, std::string appVersion, wire::RoomOptions options,
-                       uint64_t serial, FanoutBudget fanout)
+                       FanoutBudget fanout)
     : name_(std::move(name)), appVersion_(std::move(appVersion)), options_(std::move(options)),
-      serial_(serial), fanout_(fanout) {}
+      fanout_(fanout) {}
 
 void ServerRoom::SetFlags(bool isOpen, bool isVisible) {
     options_.isOpen = isOpen;
@@ -21,23 +21,6 @@ ServerSession* ServerRoom::Member(int32_t actor) const {
         if (s->actor == actor)
             return s;
     return nullptr;
-}
-
-bool ServerRoom::Matches(const NetProperties& expected, uint8_t expectedMaxPlayers) const {
-    if (!options_.isOpen || !options_.isVisible || isFull())
-        return false;
-    if (expectedMaxPlayers != 0 && expectedMaxPlayers != options_.maxPlayers)
-        return false;
-    const auto& listed = options_.propertiesListedInLobby;
-    for (const auto& [key, value] : expected) {
-        // Matchmaking sees only what the room lists in the lobby.
-        if (std::find(listed.begin(), listed.end(), key) == listed.end())
-            return false;
-        auto it = options_.customProperties.find(key);
-        if (it == options_.customProperties.end() || !(it->second == value))
-            return false;
-    }
-    return true;
 }
 
 int32_t ServerRoom::Add(ServerSession& session) {

@@ -39,13 +39,12 @@ public:
         uint32_t count = 0;
     };
 
-    ServerRoom(std::string name, std::string appVersion, wire::RoomOptions options, uint64_t serial,
+    ServerRoom(std::string name, std::string appVersion, wire::RoomOptions options,
                FanoutBudget fanout = FanoutBudget(1e18, 1e18));
 
     const std::string& name() const { return name_; }
     const std::string& appVersion() const { return appVersion_; }
     const wire::RoomOptions& options() const { return options_; }
-    uint64_t serial() const { return serial_; } // creation order, for serial matching
     void SetFlags(bool isOpen, bool isVisible);
     FanoutBudget& fanout() { return fanout_; }
 
@@ -53,11 +52,7 @@ public:
     const std::vector<ServerSession*>& members() const { return members_; }
     ServerSession* Member(int32_t actor) const;
     int32_t master() const { return master_; }
-    bool isFull() const { return members_.size() >= options_.maxPlayers; }
     int32_t joinedTotal() const { return nextActor_ - 1; }
-    // Matchmaking: open, visible, not full, of the expected size (0: any) and holding
-    // every expected property, listed in the lobby, with an equal value.
-    bool Matches(const NetProperties& expected, uint8_t expectedMaxPlayers) const;
     // Gives the session the next actor number; the first member becomes master.
     int32_t Add(ServerSession& session);
     // Drops the member with its owned objects, its view ids and its buffered calls.
@@ -136,7 +131,6 @@ private:
     std::string name_;
     std::string appVersion_;
     wire::RoomOptions options_;
-    uint64_t serial_;
 
     std::vector<ServerSession*> members_;
     int32_t master_ = 0;

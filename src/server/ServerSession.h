@@ -26,6 +26,7 @@ struct ServerSession {
     std::string nickName;
     NetProperties properties;
     ServerRoom* room = nullptr;
+    bool joining = false;        // sent to another worker, or waiting for its room's creator
     int32_t actor = 0;           // in `room`
     RateLimiter limiter;
     double connectedAt = 0;      // for the deadline to say Hello

@@ -222,7 +222,7 @@ TEST_F(Abuse, AMemberFillsOnlyItsShareOfTheRoomsBufferedCalls) {
     for (int v = 0; v < 30; ++v)
         hoarder.Send(Call(v, RpcTarget::OthersBuffered));
     ASSERT_TRUE(PumpUntil([&] { return hoarder.Count<wire::Refused>() == 20; }));
-    EXPECT_EQ(server->FindRoom(server->rooms().front()->name())->bufferedCount(), 10u); // 30 over 3 members
+    EXPECT_EQ(server->rooms().front()->bufferedCount(), 10u); // 30 over 3 members
 
     master.Send(Call(1000, RpcTarget::OthersBuffered));
     PumpFor(30);

@@ -120,6 +120,19 @@ inline void RegisterTestContent(Engine& engine) {
     });
 }
 
+// An engine with the test content and a client named `nick`, not yet connected.
+inline std::unique_ptr<Peer> NewPeer(const std::string& nick) {
+    auto peer = std::make_unique<Peer>();
+    peer->engine = std::make_unique<Engine>(EngineOptions{1, true});
+    RegisterTestContent(*peer->engine);
+    peer->client = &peer->engine->AddSubsystem<NetworkClient>(*peer->engine);
+    peer->client->SetNickName(nick);
+    peer->client->AddCallbackTarget(&peer->recorder);
+    peer->client->SetSendRate(120); // a send every frame keeps the tests short
+    peer->client->SetSerializationRate(60);
+    return peer;
+}
+
 class RoomFixture : public ::testing::Test {
 protected:
     ServerConfig config;
@@ -151,16 +164,8 @@ protected:
 
     // A new engine with a client connecting to the server under `nick`.
     Peer& AddPeer(const std::string& nick, const std::string& version = "1.3") {
-        auto peer = std::make_unique<Peer>();
-        peer->engine = std::make_unique<Engine>(EngineOptions{1, true});
-        RegisterTestContent(*peer->engine);
-        peer->client = &peer->engine->AddSubsystem<NetworkClient>(*peer->engine);
-        peer->client->SetNickName(nick);
-        peer->client->AddCallbackTarget(&peer->recorder);
-        peer->client->SetSendRate(120); // a send every frame keeps the tests short
-        peer->client->SetSerializationRate(60);
-        EXPECT_TRUE(peer->client->ConnectUsingSettings(Settings(), version));
-        peers.push_back(std::move(peer));
+        peers.push_back(NewPeer(nick));
+        EXPECT_TRUE(peers.back()->client->ConnectUsingSettings(Settings(), version));
         return *peers.back();
     }
 

@@ -181,6 +181,8 @@ private:
     void Handle(const wire::RpcCall& m);
     void Handle(const wire::StreamRelay& m);
     void Handle(const wire::ViewIds& m);
+    // Moving to the worker that holds the room is the service's own affair.
+    void Handle(const wire::MoveToWorker&) {}
 
     // Encodes and hands to the service; false when a field is past the wire limits.
     template <class M>

@@ -1,5 +1,7 @@
 #include "platform/net/RemoteRoomService.h"
 
+#include <utility>
+
 #include <spdlog/spdlog.h>
 
 #include "platform/net/WireLimits.h"
@@ -92,15 +94,38 @@ void RemoteRoomService::End(DisconnectCause cause) {
     listener_.OnServiceEnded(cause);
 }
 
+void RemoteRoomService::MoveToWorker(const wire::MoveToWorker& move) {
+    NetHost::DropNow(peer_, static_cast<uint32_t>(DisconnectCause::DisconnectByClientLogic));
+    std::string error;
+    peer_ = host_->Connect(settings_.host, move.port, WireLimits::kProtocolVersion, &error);
+    if (!peer_) {
+        spdlog::error("cannot reach the room server's worker on port {}: {}", move.port, error);
+        End(DisconnectCause::ExceptionOnConnect);
+        return;
+    }
+    spdlog::debug("the room is on the server's worker at port {}; moving there", move.port);
+    transportUp_ = false;
+    fallbackTried_ = true; // a worker that does not answer is no reason to host a server here
+    seatTicket_ = move.ticket;
+    connectStarted_ = std::chrono::steady_clock::now();
+}
+
 void RemoteRoomService::OnNetEvent(const NetEvent& e) {
     if (!peer_ || e.peer != peer_)
         return;
     switch (e.type) {
     case NetEvent::Type::Connect: {
         transportUp_ = true;
+        // The greeting (and the seat's claim, after a move) before anything queued meanwhile.
         ByteWriter hello;
         wire::Encode(hello_, hello); // within bounds: the client checked the version's length
-        Send(wire::Channel::Reliable, hello.bytes());
+        std::vector<Outgoing> first{{wire::Channel::Reliable, hello.bytes()}};
+        if (seatTicket_ != 0) {
+            ByteWriter claim;
+            wire::Encode(wire::ClaimSeat{std::exchange(seatTicket_, 0)}, claim);
+            first.push_back({wire::Channel::Reliable, claim.bytes()});
+        }
+        outgoing_.insert(outgoing_.begin(), first.begin(), first.end());
         Flush();
         break;
     }
@@ -118,7 +143,9 @@ void RemoteRoomService::OnNetEvent(const NetEvent& e) {
     case NetEvent::Type::Receive: {
         int bad = wire::ForEachServerMessage(e.data, [this](wire::ServerMessage& m) {
             // A handler before this one may have ended the connection.
-            if (peer_)
+            if (auto* move = std::get_if<wire::MoveToWorker>(&m); move && peer_)
+                MoveToWorker(*move);
+            else if (peer_)
                 listener_.OnServiceMessage(m);
         });
         if (bad > 0)

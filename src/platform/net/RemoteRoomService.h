@@ -34,6 +34,9 @@ private:
     void OnNetEvent(const NetEvent& e);
     void OnConnectFailed(DisconnectCause cause);
     void End(DisconnectCause cause);
+    // The room is on another worker of the server: leaves this one for that worker's port
+    // and claims the seat kept there. The client sees only the join's answer.
+    void MoveToWorker(const wire::MoveToWorker& move);
 
     Listener& listener_;
     NetworkSettings settings_;
@@ -44,6 +47,7 @@ private:
     std::unique_ptr<NetHost> host_;
     NetPeer* peer_ = nullptr;       // null once the connection is over
     bool transportUp_ = false;
+    uint32_t seatTicket_ = 0;       // to claim once connected to the worker moved to
     std::vector<Outgoing> outgoing_;
 };
 

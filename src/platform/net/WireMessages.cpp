@@ -294,6 +294,12 @@ void Fields(A& a, StreamRelay& m) {
     a.U16(m.sequence);
     StreamEntries(a, m.entries);
 }
+template <class A> void Fields(A& a, ClaimSeat& m) { a.UInt(m.ticket); }
+template <class A>
+void Fields(A& a, MoveToWorker& m) {
+    a.U16(m.port);
+    a.UInt(m.ticket);
+}
 template <class A>
 void Fields(A& a, ViewIds& m) {
     a.Int(m.start);
@@ -346,6 +352,7 @@ BF_WIRE_ENCODE(Rpc) BF_WIRE_ENCODE(Stream) BF_WIRE_ENCODE(RequestViewIds) BF_WIR
 BF_WIRE_ENCODE(JoinedLobby) BF_WIRE_ENCODE(JoinFailed) BF_WIRE_ENCODE(JoinedRoom) BF_WIRE_ENCODE(LeftRoom) BF_WIRE_ENCODE(PlayerJoined)
 BF_WIRE_ENCODE(PlayerLeft) BF_WIRE_ENCODE(MasterChanged) BF_WIRE_ENCODE(RoomFlagsChanged) BF_WIRE_ENCODE(PlayerPropsChanged) BF_WIRE_ENCODE(Instantiated)
 BF_WIRE_ENCODE(Destroyed) BF_WIRE_ENCODE(RpcCall) BF_WIRE_ENCODE(StreamRelay) BF_WIRE_ENCODE(ViewIds)
+BF_WIRE_ENCODE(ClaimSeat) BF_WIRE_ENCODE(MoveToWorker)
 #undef BF_WIRE_ENCODE
 
 bool DecodeClientMessage(std::span<const uint8_t> packet, ClientMessage& out) { return Decode(packet, out); }
@@ -425,6 +432,7 @@ const char* MsgTypeName(MsgType type) {
     case MsgType::Rpc: return "Rpc";
     case MsgType::Stream: return "Stream";
     case MsgType::RequestViewIds: return "RequestViewIds";
+    case MsgType::ClaimSeat: return "ClaimSeat";
     case MsgType::Welcome: return "Welcome";
     case MsgType::Refused: return "Refused";
     case MsgType::JoinedLobby: return "JoinedLobby";
@@ -442,6 +450,7 @@ const char* MsgTypeName(MsgType type) {
     case MsgType::StreamRelay: return "StreamRelay";
     case MsgType::ViewIds: return "ViewIds";
     case MsgType::Batch: return "Batch";
+    case MsgType::MoveToWorker: return "MoveToWorker";
     }
     return "unknown";
 }

@@ -35,6 +35,7 @@ enum class MsgType : uint8_t {
     Rpc,
     Stream,
     RequestViewIds,
+    ClaimSeat,
     // server -> client
     Welcome = 64,
     Refused,
@@ -53,6 +54,7 @@ enum class MsgType : uint8_t {
     StreamRelay,
     ViewIds,
     Batch, // several server messages in one packet; see ForEachInBatch
+    MoveToWorker,
 };
 
 const char* MsgTypeName(MsgType type);
@@ -308,13 +310,29 @@ struct ViewIds {
     bool operator==(const ViewIds&) const = default;
 };
 
+// A server of several workers keeps each room on one of them. A join (or a create) whose
+// room is on another worker is answered with MoveToWorker: the client connects to that
+// worker's port on the same host, says Hello, and claims the seat kept for it with the
+// ticket; the JoinedRoom (or JoinFailed) follows there.
+struct ClaimSeat {
+    static constexpr MsgType kType = MsgType::ClaimSeat;
+    uint32_t ticket = 0;
+    bool operator==(const ClaimSeat&) const = default;
+};
+struct MoveToWorker {
+    static constexpr MsgType kType = MsgType::MoveToWorker;
+    uint16_t port = 0;
+    uint32_t ticket = 0;
+    bool operator==(const MoveToWorker&) const = default;
+};
+
 using ClientMessage = std::variant<Hello, JoinLobby, JoinRandom, CreateRoom, LeaveRoom, SetRoomFlags,
                                    SetMaster, SetPlayerProps, Instantiate, Destroy, Rpc, Stream,
-                                   RequestViewIds>;
+                                   RequestViewIds, ClaimSeat>;
 using ServerMessage = std::variant<Welcome, Refused, JoinedLobby, JoinFailed, JoinedRoom, LeftRoom,
                                    PlayerJoined, PlayerLeft, MasterChanged, RoomFlagsChanged,
                                    PlayerPropsChanged, Instantiated, Destroyed, RpcCall, StreamRelay,
-                                   ViewIds>;
+                                   ViewIds, MoveToWorker>;
 
 // A Batch packet: the type byte, then each message as a varint length and its bytes.
 // The server sends what it has for a client once per tick, as one packet per channel,

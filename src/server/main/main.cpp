@@ -2,30 +2,28 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
-#include <ctime>
+#include <thread>
+#include <vector>
 #include <cstdio>
 
 #include <CLI/CLI.hpp>
 #include <spdlog/spdlog.h>
 
 #include "platform/core/Log.h"
-#include "server/RoomServer.h"
+#include "server/ServerWorkers.h"
 #include "server/SocketDrops.h"
 
 namespace {
 std::atomic<bool> stopRequested{false};
 void OnSignal(int) { stopRequested = true; }
-double ThreadCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
+
 } // namespace
 
 int main(int argc, char** argv) {
     bf::ServerConfig config;
     double metricsInterval = 10;
     std::string logLevel = "info";
+    int workers = bf::ServerWorkers::DefaultCount();
 
     CLI::App app{"Boxfire room server: lobby, matchmaking and rooms for online matches over UDP (ENet)"};
     app.add_option("--port", config.port, "UDP port to listen on")->capture_default_str();
@@ -34,6 +32,10 @@ int main(int argc, char** argv) {
     app.add_option("--max-rooms", config.maxRooms, "rooms open at once")->capture_default_str()->check(CLI::PositiveNumber);
     app.add_option("--max-clients", config.maxClients, "connected clients at once (at most 4000)")
         ->capture_default_str()->check(CLI::Range(1, 4000));
+    app.add_option("--workers", workers,
+                   "threads, each with its own UDP port (--port, then the ones after it) and whole rooms; "
+                   "one per core by default, up to " + std::to_string(bf::ServerWorkers::kMaxDefaultWorkers))
+        ->capture_default_str()->check(CLI::Range(1, 64));
     app.add_option("--metrics-interval", metricsInterval, "seconds between metrics lines; 0 for none")
         ->capture_default_str()->check(CLI::NonNegativeNumber);
     app.add_option("--send-interval-ms", config.sendIntervalMs,
@@ -63,41 +65,57 @@ int main(int argc, char** argv) {
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
 
-    bf::RoomServer server(config);
+    bf::ServerWorkers server(config, workers);
     std::string error;
     if (!server.Start(&error)) {
         spdlog::critical("{}", error);
         return 1;
     }
 
+    // Per worker: the load it reported and its socket's kernel drops at the last line.
+    struct Seen {
+        bf::ServerWorkers::Load load;
+        uint64_t drops = 0;
+    };
+    std::vector<Seen> seen(static_cast<size_t>(server.count()));
     using clock = std::chrono::steady_clock;
     auto lastMetrics = clock::now();
-    bf::ServerMetrics last = server.metrics();
-    double lastCpu = ThreadCpuSeconds();
-    uint64_t lastDrops = bf::SocketDrops({server.port()});
     while (!stopRequested) {
-        server.Poll(5);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
         double elapsed = std::chrono::duration<double>(clock::now() - lastMetrics).count();
-        if (metricsInterval > 0 && elapsed >= metricsInterval) {
-            const bf::ServerMetrics& m = server.metrics();
-            double cpu = ThreadCpuSeconds();
-            uint64_t drops = bf::SocketDrops({server.port()});
-            spdlog::info("metrics: rooms={} (created {}) clients={} (connections {}) in={:.0f}/s out={:.0f}/s in={:.1f}KiB/s "
-                         "out={:.1f}KiB/s rejected={} (+{}) malformed={} (+{}) throttled={} (+{}) overBudget={} (+{}) "
-                         "stale={} kicked={} refusedConnections={} helloTimeouts={} logLinesHeld={} "
-                         "kernelDrops={} (+{}) worker0: cpu={:.2f} clients={} rooms={}",
-                         server.roomCount(), m.roomsCreated, server.clientCount(), m.connections, (m.messagesIn - last.messagesIn) / elapsed,
-                         (m.messagesOut - last.messagesOut) / elapsed,
-                         (m.bytesIn - last.bytesIn) / elapsed / 1024, (m.bytesOut - last.bytesOut) / elapsed / 1024,
-                         m.rejected, m.rejected - last.rejected, m.malformed, m.malformed - last.malformed,
-                         m.throttled, m.throttled - last.throttled, m.overBudget, m.overBudget - last.overBudget,
-                         m.staleStreams, m.kicked, m.refusedConnections, m.helloTimeouts, m.logLinesHeld,
-                         drops, drops - lastDrops, (cpu - lastCpu) / elapsed, server.clientCount(), server.roomCount());
-            last = m;
-            lastCpu = cpu;
-            lastDrops = drops;
-            lastMetrics = clock::now();
+        if (metricsInterval <= 0 || elapsed < metricsInterval)
+            continue;
+        lastMetrics = clock::now();
+        bf::ServerMetrics m, d; // totals, and their growth since the last line
+        size_t rooms = 0, clients = 0;
+        uint64_t drops = 0, newDrops = 0;
+        std::string perWorker;
+        for (int w = 0; w < server.count(); ++w) {
+            Seen& before = seen[static_cast<size_t>(w)];
+            bf::ServerWorkers::Load now = server.load(w);
+            uint64_t dropped = bf::SocketDrops({server.port(w)});
+            m += now.metrics;
+            d += now.metrics;
+            d -= before.load.metrics;
+            rooms += now.rooms;
+            clients += now.clients;
+            drops += dropped;
+            newDrops += dropped - before.drops;
+            perWorker += fmt::format(" w{}: cpu={:.2f} clients={} rooms={} out={:.0f}/s drops=+{}", w,
+                                     (now.cpuSeconds - before.load.cpuSeconds) / elapsed, now.clients, now.rooms,
+                                     (now.metrics.messagesOut - before.load.metrics.messagesOut) / elapsed,
+                                     dropped - before.drops);
+            before = {now, dropped};
         }
+        spdlog::info("metrics: rooms={} (created {}) clients={} (connections {}) in={:.0f}/s out={:.0f}/s "
+                     "in={:.1f}KiB/s out={:.1f}KiB/s datagrams in={:.0f}/s out={:.0f}/s rejected={} (+{}) "
+                     "malformed={} (+{}) throttled={} (+{}) overBudget={} (+{}) stale={} kicked={} "
+                     "refusedConnections={} helloTimeouts={} logLinesHeld={} kernelDrops={} (+{}){}",
+                     rooms, m.roomsCreated, clients, m.connections, d.messagesIn / elapsed, d.messagesOut / elapsed,
+                     d.bytesIn / elapsed / 1024, d.bytesOut / elapsed / 1024, d.datagramsIn / elapsed,
+                     d.datagramsOut / elapsed, m.rejected, d.rejected, m.malformed, d.malformed, m.throttled,
+                     d.throttled, m.overBudget, d.overBudget, m.staleStreams, m.kicked, m.refusedConnections,
+                     m.helloTimeouts, m.logLinesHeld, drops, newDrops, perWorker);
     }
     spdlog::info("signal received; shutting down");
     server.Stop();

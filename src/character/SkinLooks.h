@@ -1,0 +1,30 @@
+#pragma once
+// The 14 skins as content: each is the "player" figure painted with its own palette, with
+// its headwear on the head joint and its vest, backpack or tank on the spine (models
+// "gear_*" in their gear palette), so that skins differ in silhouette, not in colour
+// alone. The spawn-protection look is a translucent glowing cyan over the same mesh.
+#include <memory>
+#include <vector>
+
+namespace bf {
+
+class ContentLibrary;
+class Material;
+class SkinnedMesh;
+
+struct SkinLook {
+    const char* name;
+    const char* palette; // the body's colours
+    const char* gear;    // the accessories' colours
+    const char* head;    // headwear model
+    const char* torso;   // vest, backpack or tank model, or ""
+};
+
+// By skin id.
+const std::vector<SkinLook>& SkinLooks();
+// The figure mesh of every skin, by id; built once per library.
+const std::vector<std::shared_ptr<const SkinnedMesh>>& SkinMeshes(const ContentLibrary& library);
+std::shared_ptr<Material> SkinMaterial();
+std::shared_ptr<Material> ImmortalMaterial();
+
+} // namespace bf
