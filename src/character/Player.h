@@ -16,7 +16,7 @@
 // [SECTION] Movement   fields of the sticks, gait and jump
 // [SECTION] Camera     sensor widths, pitch, anchors
 // [SECTION] Health     health, armor, protection, death, kill credit
-// [SECTION] HUD        the controls and bars the scene wires
+// [SECTION] HUD        the controls and bars, taken from the match controller
 #include <array>
 #include <map>
 #include <memory>
@@ -123,7 +123,7 @@ public:
     float timeDamageLoop = 1;
     Ref<GameObject> team1Mark, team2Mark;
 
-    // --- [SECTION] HUD (wired by the scene) --------------------------------------------
+    // --- [SECTION] HUD (the match controller's, taken at spawn) --------------------------
     Ref<Joystick> joystickMovement, joystickRoateCamera, fireButton;
     Ref<Button> jumpButton, aimButton;
     Ref<EventTrigger> runButton;

@@ -3,6 +3,7 @@
 #include "match/BloodScreen.h"
 #include "match/EndGamePanel.h"
 #include "match/GameManager.h"
+#include "match/MatchNetworkManager.h"
 #include "match/NotificationKill.h"
 #include "match/UIPanel.h"
 
@@ -14,6 +15,7 @@ void RegisterMatchFields() {
     FieldRegistry::Expose<BloodScreen>("BloodScreen");
     FieldRegistry::Expose<NotificationKill>("NotificationKill");
     FieldRegistry::Expose<UIPanel>("UIPanel");
+    FieldRegistry::Expose<MatchNetworkManager>("MatchNetworkManager");
 }
 
 } // namespace bf

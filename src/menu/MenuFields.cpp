@@ -1,5 +1,6 @@
 #include "menu/MenuFields.h"
 
+#include "menu/AdjustPositionItem.h"
 #include "menu/BackgroundLogo.h"
 #include "menu/GetPositionButton.h"
 #include "menu/MainMenu.h"
@@ -14,6 +15,7 @@ void RegisterMenuFields() {
     FieldRegistry::Expose<Setting>("Setting");
     FieldRegistry::Expose<UIDrag>("UIDrag");
     FieldRegistry::Expose<GetPositionButton>("GetPositionButton");
+    FieldRegistry::Expose<AdjustPositionItem>("AdjustPositionItem");
 }
 
 } // namespace bf

@@ -14,7 +14,6 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
-#include "platform/ui/Canvas.h"
 #include "platform/ui/EventTrigger.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Joystick.h"
@@ -37,13 +36,11 @@ struct CharacterScene : testing::Test, MatchScene {
         GameObject* floor = engine->CreateGameObject("Floor");
         floor->transform().SetPosition({0, -0.5f, 0});
         floor->AddComponent<BoxCollider>()->SetSize({60, 1, 60});
-        GameObject* cam = engine->CreateGameObject("Main Camera");
-        cam->SetTag("MainCamera");
-        camera = cam->AddComponent<Camera>();
-        camera->usePhysicalProperties = true;
-        camera->sensorSize = {95, 24};
-        follow = cam->AddComponent<MainCamera>();
-        BuildControls(&g.canvas->gameObject());
+        // The scene's own camera, with its follow component.
+        GameObject* cam = engine->Find("Main Camera");
+        camera = cam->GetComponent<Camera>();
+        follow = cam->GetComponent<MainCamera>();
+        BuildControls(engine->Find("Canvas")); // the HUD canvas
         return g;
     }
 

@@ -73,6 +73,13 @@ public:
     void SpawnPlayer(Vector3 p, Quaternion, int team) override { spawns.push_back({p, team, false}); }
     void SpawnBotDeathmatch(int type) override { deathmatchBots.push_back(type); }
     void SpawnPlayerDeathmatch(int team) override { respawns.push_back(team); }
+
+    // Takes the place of the scene's own room setup.
+    static StandInRoomSetup* ReplaceIn(Engine& engine) {
+        if (GameObject* real = engine.Find("MatchNetworkManager"))
+            engine.DestroyImmediate(real);
+        return engine.CreateGameObject("MatchNetworkManager")->AddComponent<StandInRoomSetup>();
+    }
 };
 
 class StandInAds : public MatchAds {
