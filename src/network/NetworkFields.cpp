@@ -7,19 +7,11 @@
 
 namespace bf {
 
-namespace {
-template <class T>
-void Register(const char* name) {
-    auto fields = FieldRegistry::Register<T>(name);
-    T::Expose(fields);
-}
-} // namespace
-
 void RegisterNetworkFields() {
-    Register<NetworkSmoothing>("NetworkSmoothing");
-    Register<NetworkBodySync>("NetworkBodySync");
-    Register<destroyMe>("destroyMe");
-    Register<ConnectAndJoinRandomRoom>("ConnectAndJoinRandomRoom");
+    FieldRegistry::Expose<NetworkSmoothing>("NetworkSmoothing");
+    FieldRegistry::Expose<NetworkBodySync>("NetworkBodySync");
+    FieldRegistry::Expose<destroyMe>("destroyMe");
+    FieldRegistry::Expose<ConnectAndJoinRandomRoom>("ConnectAndJoinRandomRoom");
 }
 
 } // namespace bf
