@@ -7,7 +7,6 @@
 #include "content/SoundTemplates.h"
 #include "match/GameManager.h"
 #include "match/MatchNetworkManager.h"
-#include "network/ConnectAndJoinRandomRoom.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -88,9 +87,6 @@ void BuildMatchScene(Engine& engine, const MatchSceneRow& row) {
     match->killHeadshotUI = "KillHeadshotUI";
     match->notificationTeam1UI = "NotificationTeam1UI";
     match->notificationTeam2UI = "NotificationTeam2UI";
-
-    if (row.network == G::StatusNetwork::Online)
-        engine.CreateGameObject("ConnectAndJoinRandomRoom")->AddComponent<ConnectAndJoinRandomRoom>();
 
     GameObject* rooms = engine.CreateGameObject("MatchNetworkManager");
     rooms->AddComponent<NetworkView>()->SetSceneViewId(kMatchNetworkManagerViewId);

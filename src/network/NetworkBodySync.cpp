@@ -2,6 +2,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include "platform/core/Engine.h"
+#include "platform/net/NetworkClient.h"
 #include "platform/net/NetworkView.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -16,7 +18,9 @@ void NetworkBodySync::Awake() {
 }
 
 void NetworkBodySync::FixedUpdate() {
-    if (!view_ || view_->isMine() || !body_)
+    // Only copies in a room follow; a character played without one moves by itself.
+    NetworkClient* client = engine().Get<NetworkClient>();
+    if (!client || client->offlineMode() || !client->inRoom() || !view_ || view_->isMine() || !body_)
         return;
     speedLerp1 = 1;
     const float k = Mathf::Clamp01(speedLerp1);

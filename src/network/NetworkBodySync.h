@@ -32,7 +32,7 @@ private:
     BodySyncStream::Flags flags() const { return {m_SynchronizeVelocity, m_SynchronizeAngularVelocity}; }
 
     Ref<Rigidbody> body_; // null once the body is gone
-    NetworkView* view_ = nullptr;
+    Ref<NetworkView> view_;
 };
 
 } // namespace bf

@@ -11,6 +11,7 @@
 
 #include "network/SmoothingStream.h"
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 #include "platform/core/FieldRegistry.h"
 #include "platform/net/NetworkObservable.h"
 
@@ -65,7 +66,7 @@ private:
     Vector3 ownPosition() const;
     float PingSeconds() const;
 
-    NetworkView* view_ = nullptr;
+    Ref<NetworkView> view_;
 };
 
 // The follow rate of one step: `interval` is the measured time between arrivals, `count`

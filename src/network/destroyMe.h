@@ -5,6 +5,7 @@
 // on room objects; an owned object's removal by the master is refused, so the request
 // would repeat for ever.
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 #include "platform/core/FieldRegistry.h"
 
 namespace bf {
@@ -24,7 +25,7 @@ public:
 
 private:
     void RequestMasterClientDestroy();
-    NetworkView* view_ = nullptr;
+    Ref<NetworkView> view_;
 };
 
 } // namespace bf

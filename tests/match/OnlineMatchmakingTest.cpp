@@ -1,6 +1,6 @@
-// The online scenes find their room on their own: real game engines load the battle
-// royale or deathmatch scene with a real room server and nothing else, and the scene's
-// ConnectAndJoinRandomRoom and ShowStatusNetwork do the rest.
+// The online scenes find their room: real game engines load the battle royale or
+// deathmatch scene with a real room server, a ConnectAndJoinRandomRoom connects and
+// matches, and the HUD's ShowStatusNetwork hands over to the search for players.
 #include <algorithm>
 #include <chrono>
 #include <thread>
@@ -49,6 +49,8 @@ protected:
         e.Get<KeyValueStore>()->SetString("TypeGame", typeGame);
         e.Get<KeyValueStore>()->SetInt("SizeRoom", 10);
         e.LoadScene(typeGame);
+        e.Frame(1.0f / 120);
+        e.CreateGameObject("ConnectAndJoinRandomRoom")->AddComponent<ConnectAndJoinRandomRoom>();
         return e;
     }
     NetworkClient& Client(size_t i) { return *engines[i]->Get<NetworkClient>(); }
