@@ -18,6 +18,9 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/UIDrawList.h"
+#include "platform/ui/UISystem.h"
 #include "weapons/SpawnBullet.h"
 
 namespace bf {
@@ -145,6 +148,21 @@ RasterImage GunIcon(const ContentLibrary& library, int idWeapon, int width, int 
     if (!model)
         return {};
     return RasterModel(library, *model, {.width = width, .height = height});
+}
+
+std::vector<Sprite> GunIconSprites(UISystem& ui, const ContentLibrary& library) {
+    std::vector<Sprite> sprites;
+    for (int id = 0; id < WeaponCatalogue::kWeaponCount; ++id) {
+        RasterImage icon = GunIcon(library, id);
+        if (icon.rgba.empty()) {
+            sprites.push_back({});
+            continue;
+        }
+        UIImage& image = ui.CreateImage(icon.width, icon.height, 4);
+        icon.CopyTo(image);
+        sprites.push_back(Sprite::FromImage(image));
+    }
+    return sprites;
 }
 
 } // namespace bf

@@ -7,6 +7,7 @@
 // "FlameVFX" and its trigger volume on "FlameVolume", the minigun's turning "Barrels".
 #include <array>
 #include <string_view>
+#include <vector>
 
 #include "profile/WeaponCatalogue.h"
 #include "weapons/Gun.h"
@@ -16,6 +17,8 @@ namespace bf {
 class ContentLibrary;
 class Engine;
 struct RasterImage;
+struct Sprite;
+class UISystem;
 
 struct GunModel {
     std::string_view name;  // template "Guns/" + name
@@ -37,5 +40,7 @@ void RegisterWeaponFields();
 // The weapon's icon: its model from the side, outlined (the HUD cards, the kill feed, the
 // menu). Empty for an id outside 0..21 or a model the library lacks.
 RasterImage GunIcon(const ContentLibrary& library, int idWeapon, int width = 256, int height = 128);
+// The icons of all 22 weapons as UI sprites, by weapon id, for `listIconGun`.
+std::vector<Sprite> GunIconSprites(UISystem& ui, const ContentLibrary& library);
 
 } // namespace bf
