@@ -21,6 +21,8 @@
 #include "platform/ui/Sprite.h"
 #include "platform/ui/UIDrawList.h"
 #include "platform/ui/UISystem.h"
+#include "weapons/GunItem.h"
+#include "weapons/ParentGunItem.h"
 #include "weapons/SpawnBullet.h"
 
 namespace bf {
@@ -123,6 +125,23 @@ void BuildGun(Engine& engine, GameObject& root, int id) {
     root.AddComponent<NetworkView>();
 }
 
+void BuildGunItem(Engine& engine, GameObject& root, int id) {
+    root.transform().SetLocalPosition({0, kGunItemHeight, 0});
+    auto* parent = root.AddComponent<ParentGunItem>();
+    root.AddComponent<NetworkView>();
+    GameObject* holder = engine.CreateGameObject("Holder", &root.transform());
+    GameObject* item = engine.CreateGameObject("Item", &holder->transform());
+    item->SetLayer(layer::IgnoreRaycast);
+    auto* gunItem = item->AddComponent<GunItem>();
+    gunItem->idGun = id;
+    auto* trigger = item->AddComponent<BoxCollider>();
+    trigger->SetSize({1.2f, 1.0f, 1.6f});
+    trigger->SetCenter({0, 0, 0.3f});
+    trigger->SetIsTrigger(true);
+    BuildModel(engine, ContentLibrary::Shared(), kGunModels[id].model, &item->transform());
+    parent->gunItem = gunItem;
+}
+
 } // namespace
 
 void RegisterWeaponTemplates(Engine& engine) {
@@ -130,7 +149,8 @@ void RegisterWeaponTemplates(Engine& engine) {
     for (int id = 0; id < WeaponCatalogue::kWeaponCount; ++id) {
         const std::string name(kGunModels[id].name);
         engine.RegisterTemplate("Guns/" + name, [&engine, id](GameObject& root) { BuildGun(engine, root, id); });
-        names.SetGun(id, name, {});
+        engine.RegisterTemplate("GunItem/" + name, [&engine, id](GameObject& root) { BuildGunItem(engine, root, id); });
+        names.SetGun(id, name, name);
     }
 }
 
@@ -139,6 +159,10 @@ void RegisterWeaponFields() {
     Gun::Expose(gun);
     auto emitter = FieldRegistry::Register<SpawnBullet>("SpawnBullet");
     SpawnBullet::Expose(emitter);
+    auto item = FieldRegistry::Register<GunItem>("GunItem");
+    GunItem::Expose(item);
+    auto ground = FieldRegistry::Register<ParentGunItem>("ParentGunItem");
+    ParentGunItem::Expose(ground);
 }
 
 RasterImage GunIcon(const ContentLibrary& library, int idWeapon, int width, int height) {

@@ -5,6 +5,10 @@
 // children the pellet origins, in order), "Flash", "ShellPort", the "Laser" point, a spot
 // light on "Light", an inactive scope camera on "ScopeCamera", the flame effect on
 // "FlameVFX" and its trigger volume on "FlameVolume", the minigun's turning "Barrels".
+//
+// "GunItem/" + name is the same weapon on the ground: the root (ParentGunItem and a
+// network view, at kGunItemHeight) / "Holder" / "Item" (GunItem, its trigger volume on
+// Ignore Raycast, and the model).
 #include <array>
 #include <string_view>
 #include <vector>
@@ -29,6 +33,10 @@ struct GunModel {
 };
 
 extern const std::array<GunModel, WeaponCatalogue::kWeaponCount> kGunModels;
+
+// The height above the ground at which ground guns lie: the "GunItem/" templates' root
+// height, where a dropped gun appears.
+inline constexpr float kGunItemHeight = 0.45f;
 
 // The length of the flame guns' contact volume along the barrel.
 inline constexpr float kFlameReach = 3.0f;

@@ -6,6 +6,13 @@
 #include "content/ContentLibrary.h"
 #include "content/Layers.h"
 #include "network/NetworkTemplates.h"
+#include "network/Rpc.h"
+#include "network/RpcCatalogue.h"
+#include "platform/net/NetworkClient.h"
+#include "platform/net/NetworkView.h"
+#include "profile/StatFormula.h"
+#include "weapons/GunItem.h"
+#include "weapons/ParentGunItem.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -138,6 +145,78 @@ TEST_F(WeaponModelsTest, IconsMatchTheirModelsAndAreDistinct) {
             EXPECT_GT(differ, 256 * 128 / 50) << "weapons " << a << " and " << b << " share a silhouette";
         }
     EXPECT_TRUE(GunIcon(library, 22).rgba.empty());
+}
+
+// Every ground gun: the root with its ParentGunItem and view at the drop height, the
+// GunItem two levels down with its trigger and model, and the room set-up's load at level 0.
+TEST_F(WeaponModelsTest, GroundGunsByWeapon) {
+    for (int id = 0; id < WeaponCatalogue::kWeaponCount; ++id) {
+        SCOPED_TRACE("weapon " + std::to_string(id));
+        Prefs::Set(key::LevelWeapon[id], 10); // the ground load ignores levels
+        GameObject* root = engine->Instantiate(NetworkTemplates::Of(*engine).GunItemTemplate(id));
+        ASSERT_NE(root, nullptr);
+        auto* parent = root->GetComponent<ParentGunItem>();
+        ASSERT_NE(parent, nullptr);
+        EXPECT_NE(root->GetComponent<NetworkView>(), nullptr);
+        EXPECT_FLOAT_EQ(root->transform().position().y, kGunItemHeight);
+        GunItem* item = root->transform().GetChild(0)->GetChild(0)->gameObject().GetComponent<GunItem>();
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(parent->gunItem.Get(), item);
+        EXPECT_EQ(item->idGun, id);
+        EXPECT_EQ(item->Root(), parent);
+        auto* trigger = item->GetComponent<Collider>();
+        ASSERT_NE(trigger, nullptr);
+        EXPECT_TRUE(trigger->isTrigger());
+        EXPECT_EQ(item->gameObject().layer(), layer::IgnoreRaycast);
+        EXPECT_NE(item->transform().Find(std::string(kGunModels[id].name)), nullptr) << "the model";
+
+        parent->MasterClientCreated();
+        const AmmoLoad ground = StatFormula::GroundGun(id);
+        EXPECT_EQ(item->currentAmmo, ground.currentAmmo);
+        EXPECT_EQ(item->maxAmmo, ground.maxAmmo);
+        if (id == 16) {
+            EXPECT_EQ(ground, (AmmoLoad{3, 0}));
+        }
+        if (id == 0) {
+            EXPECT_EQ(ground, (AmmoLoad{20, 40}));
+        }
+        engine->DestroyImmediate(root);
+    }
+}
+
+// As a room object of an offline room, the counts travel through "SetStatusGun".
+TEST_F(WeaponModelsTest, GroundGunCountsArriveThroughTheirMessage) {
+    auto& client = *engine->Get<NetworkClient>();
+    client.SetOfflineMode(true);
+    ASSERT_TRUE(client.CreateRoom("", {}));
+    GameObject* root = client.InstantiateRoomObject(NetworkTemplates::Of(*engine).GunItemTemplate(16),
+                                                    {0, kGunItemHeight, 0}, Quat::identity);
+    ASSERT_NE(root, nullptr);
+    auto* parent = root->GetComponent<ParentGunItem>();
+    parent->MainPlayerCreated(1, 0);
+    EXPECT_EQ(parent->gunItem->currentAmmo, 1);
+    rpc::Send<rpc::ParentGunItem::SetStatusGun>(*root->GetComponent<NetworkView>(), 2, 9);
+    EXPECT_EQ(parent->gunItem->currentAmmo, 2);
+    EXPECT_EQ(parent->gunItem->maxAmmo, 9);
+    EXPECT_FALSE(parent->isUpdate) << "the master client asks nobody";
+}
+
+// A GunItem outside a ground gun's tree has no root to destroy.
+TEST_F(WeaponModelsTest, LooseGunItemHasNoRoot) {
+    GameObject* map = engine->CreateGameObject("Map");
+    GameObject* stray = engine->CreateGameObject("Stray", &map->transform());
+    EXPECT_EQ(stray->AddComponent<GunItem>()->Root(), nullptr);
+}
+
+TEST_F(WeaponModelsTest, EveryNetworkTemplateOfTheGunsExists) {
+    const NetworkTemplates& names = NetworkTemplates::Of(*engine);
+    std::set<std::string> unique;
+    for (int id = 0; id < WeaponCatalogue::kWeaponCount; ++id) {
+        EXPECT_TRUE(unique.insert(names.GunTemplate(id)).second) << id;
+        EXPECT_TRUE(unique.insert(names.GunItemTemplate(id)).second) << id;
+    }
+    for (const std::string& missing : names.Missing(*engine))
+        EXPECT_TRUE(missing.rfind("Guns/", 0) != 0 && missing.rfind("GunItem/", 0) != 0) << missing;
 }
 
 } // namespace
