@@ -7,7 +7,12 @@
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
+#include "platform/net/NetworkClient.h"
+#include "platform/net/NetworkView.h"
+#include "network/Rpc.h"
+#include "network/RpcCatalogue.h"
 #include "platform/render/ParticleSystem.h"
 #include "profile/Prefs.h"
 #include "profile/StatFormula.h"
@@ -16,8 +21,6 @@
 namespace bf {
 
 namespace {
-
-constexpr int kWeaponLayer = 5;
 
 constexpr std::array<std::string_view, 5> kReloadStates = {
     "Character_Auto_Reload", "Character_Auto_Reload 0", "Character_Shotgun_Reload",
@@ -63,10 +66,25 @@ float Gun::FlameLifetime() const {
 
 bool Gun::IsLocal() const { return player && player->isMainPlayer && !player->isBot; }
 
+bool Gun::IsOnline() const { return player && player->isOnline() && view_ && view_->viewID() != 0; }
+
+bool Gun::Drives() const {
+    if (!player || !view_)
+        return false;
+    if (player->isBot) {
+        auto* client = engine().Get<NetworkClient>();
+        return client && client->isMasterClient();
+    }
+    return player->isMainPlayer && view_->isMine();
+}
+
 void Gun::SetupStatusGunOffline(int levelGun) {
     GunSetup setup{.idGun = idGun, .levelGun = levelGun, .isSniper = typeGun == TypeGun::Sniper,
                    .isBot = player && player->isBot, .isPickupGun = isPickupGun, .onceTimeSetupGun = onceTimeSetupGun};
-    GunStats stats = StatFormula::Offline(setup);
+    ApplyStats(StatFormula::Offline(setup));
+}
+
+void Gun::ApplyStats(const GunStats& stats) {
     damage = stats.damage;
     fireRate = stats.fireRate;
     ammo = stats.ammo;
@@ -100,6 +118,11 @@ void Gun::Link() {
         spawnBullet = player->GetComponent<SpawnBullet>();
         HandToEmitter();
     }
+}
+
+void Gun::Awake() {
+    view_ = GetComponent<NetworkView>();
+    RegisterReceivers();
 }
 
 void Gun::OnEnable() {
@@ -170,7 +193,7 @@ void Gun::RunFlameEndings() {
 
 void Gun::StopShooting() {
     if (IsFlameGun())
-        EndFlame();
+        FlameEnd();
     SetBool("FullAuto_b", false);
     SetBool("Shoot_b", false);
 }
@@ -186,20 +209,32 @@ void Gun::Attempt(bool autoFire) {
     SetBool("Shoot_b", holds);
     SetBool("FullAuto_b", holds);
     if (IsFlashlight() && !autoFire)
-        SetLight(true);
+        Light(true);
     const float now = Time::time();
     if (!StatFormula::CanFire(now, lastFired, fireRate))
         return;
     lastFired = now;
-    if (ShotAnimation shot = ShotOf(typeGun); !shot.state.empty() && animator)
-        animator->Play(shot.state, kWeaponLayer, shot.time);
+    PlayShot();
     if (IsFlameGun()) {
-        StartFlame();
+        FlameStart();
     } else if (!IsFlashlight() && spawnBullet) {
-        spawnBullet->Fire();
+        if (IsOnline())
+            spawnBullet->FireOnline_RPC(idGun);
+        else
+            spawnBullet->Fire();
     }
     if (!IsFlashlight())
         --currentAmmo;
+}
+
+void Gun::PlayShot() {
+    const ShotAnimation shot = ShotOf(typeGun);
+    if (shot.state.empty())
+        return;
+    if (IsOnline())
+        rpc::Send<rpc::Gun::PlayAnimation>(*view_, shot.state, kWeaponLayer, shot.time);
+    else if (animator)
+        animator->Play(shot.state, kWeaponLayer, shot.time);
 }
 
 void Gun::EmptyMagazine() {
@@ -219,16 +254,27 @@ void Gun::Update() {
     Link();
     if (onceTimeSetupStatus) {
         onceTimeSetupStatus = false;
-        SetupStatusGunOffline(IsLocal() ? Prefs::Get(key::LevelWeapon[idGun]) : 0);
+        if (IsOnline()) {
+            SendSetupStatus();
+            if (view_)
+                rpc::Send<rpc::Gun::RequestUpdateGun>(*view_);
+        } else {
+            SetupStatusGunOffline(IsLocal() ? Prefs::Get(key::LevelWeapon[idGun]) : 0);
+        }
         if (scopeCamera && !IsLocal()) {
             engine().Destroy(scopeCamera.Get());
             scopeCamera = nullptr;
         }
+    } else if (isUpdateOnline && IsOnline()) {
+        SendSetupStatus();
     }
+    isUpdateOnline = false;
     if (player->isDeath)
         return;
-    if (!IsLocal() && !player->isBot)
+    if (IsOnline() ? !Drives() : (!IsLocal() && !player->isBot))
         return;
+    if (IsOnline())
+        SyncBools();
 
     if (spinner && animator && animator->GetBool("FullAuto_b"))
         spinner->transform().Rotate({0, 0, kSpinDegreesPerSecond * Time::deltaTime()});
@@ -246,9 +292,9 @@ void Gun::Update() {
         }
         if (onceTimeButtonFire) {
             if (IsFlameGun())
-                EndFlame();
+                FlameEnd();
             if (IsFlashlight())
-                SetLight(false);
+                Light(false);
             SetBool("FullAuto_b", false);
             SetBool("Shoot_b", false);
             onceTimeButtonFire = false;

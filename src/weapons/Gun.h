@@ -10,6 +10,9 @@
 //
 // [SECTION] Model      scene data set by the weapon templates
 // [SECTION] State      ammunition, stats and the edge flags of the frame
+//
+// Gun.cpp has the frame; GunNetwork.cpp the messages that keep the other peers' copies in step.
+#include <string>
 #include <string_view>
 
 #include "platform/core/Component.h"
@@ -20,6 +23,7 @@ namespace bf {
 
 class Animator;
 class GameObject;
+class NetworkView;
 class ParticleSystem;
 class Player;
 class SpawnBullet;
@@ -59,6 +63,7 @@ public:
     bool isPressButtonFire = false, isPressButtonReload = false, isPressButtonAim = false;
     bool isAimingSniper = false;
 
+    static constexpr int kWeaponLayer = 5; // the animator layer of shots and reloads
     static constexpr float kFlameStartLifetime = 0.65f;
     static constexpr float kFlameOutLifetime = 0.25f;
     static constexpr float kSpinDegreesPerSecond = 1440;
@@ -78,6 +83,7 @@ public:
     // One of the five reload states of layer 5.
     static bool IsReloadState(std::string_view state);
 
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
@@ -86,6 +92,26 @@ public:
 
 private:
     bool IsLocal() const;
+    bool IsOnline() const;
+    // Online: the owner of the local player's gun, or the master client for a bot's.
+    bool Drives() const;
+    void ApplyStats(const struct GunStats& stats);
+    void SendSetupStatus();
+    void SyncBools();
+    void PlayShot();
+    void FlameStart();
+    void FlameEnd();
+    void Light(bool on);
+    void RegisterReceivers();
+    // Receivers (GunNetwork.cpp).
+    void SetupStatusGun(int idView, int levelGun);
+    void RequestUpdateGun();
+    void SyncAnimatorBool(int idView, const std::string& name, bool value);
+    void PlayAnimation(int idView, const std::string& name, int layer, float time);
+    void HandleFireGunStart(int idView);
+    void HandleFireGunEnd(int idView);
+    void HandleFlashlight(int idView, bool value);
+    void SyncCurrentAmmoAndMaxAmmo(int idView, int value1, int value2);
     void Link();
     void HandToEmitter();
     void Attempt(bool autoFire);
@@ -101,6 +127,8 @@ private:
     ParticleSystem* Flame() const;
 
     int flameEndings_ = 0; // flame-ending sequences running; each shrinks the flame once a frame
+    Ref<NetworkView> view_;
+    bool sentReload_ = false, sentShoot_ = false, sentFullAuto_ = false; // temp1..3
 };
 
 } // namespace bf

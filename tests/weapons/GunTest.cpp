@@ -1,4 +1,9 @@
 #include "GunScene.h"
+#include "network/NetworkTemplates.h"
+#include "network/Rpc.h"
+#include "network/RpcCatalogue.h"
+#include "platform/net/NetworkClient.h"
+#include "platform/net/NetworkView.h"
 
 namespace bf::test {
 namespace {
@@ -195,6 +200,80 @@ TEST_F(GunTest, OfflineStatsByStoredLevel) {
     player->isBot = true;
     Prefs::Set(key::LevelWeapon[0], 10);
     EXPECT_FLOAT_EQ(Hold(0)->damage, 55);
+}
+
+} // namespace
+} // namespace bf::test
+
+namespace bf::test {
+namespace {
+
+// "SetupStatusGun" through the gun's own view in an offline room, mode by mode.
+struct GunReceiverTest : GunScene {
+    void SetUp() override {
+        OpenWithPlayer();
+        auto& client = *engine->Get<NetworkClient>();
+        client.SetOfflineMode(true);
+        ASSERT_TRUE(client.CreateRoom("", {}));
+    }
+    Gun* Networked(int id) {
+        GameObject* go = engine->Get<NetworkClient>()->Instantiate(NetworkTemplates::Of(*engine).GunTemplate(id),
+                                                                   Vec3::zero, Quat::identity);
+        auto* gun = go->GetComponent<Gun>();
+        gun->player = player;
+        return gun;
+    }
+};
+
+TEST_F(GunReceiverTest, StatsByModeThroughTheReceiver) {
+    using Mode = GameManager::ModeGame;
+    struct Row {
+        Mode mode;
+        int id, level;
+        bool bot;
+        float damage;
+        int ammo, current, reserve;
+    };
+    const Row rows[] = {
+        {Mode::BattleRoyale, 10, 0, false, 50, 5, 5, 10},
+        {Mode::BattleRoyale, 0, 10, false, 85, 20, 20, 40}, // the level does not grow the load
+        {Mode::Deathmatch, 0, 10, false, 85, 30, 30, 60},
+        {Mode::Deathmatch, 11, 0, false, 170.0f / 3, 7, 7, 14},
+        {Mode::Deathmatch, 13, 0, false, 180, 9, 9, 18},     // no sniper doubling online
+        {Mode::BattleRoyale, 0, 10, true, 55, 20, 20, 40},   // a bot computes level 0
+        {Mode::Level, 0, 10, false, 0, 0, 0, 0},             // no stat changes
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE("weapon " + std::to_string(r.id) + " level " + std::to_string(r.level));
+        match().modeGame = r.mode;
+        player->isBot = r.bot;
+        Gun* gun = Networked(r.id);
+        rpc::Send<rpc::Gun::SetupStatusGun>(*gun->GetComponent<NetworkView>(), r.level);
+        EXPECT_FLOAT_EQ(gun->damage, r.damage);
+        EXPECT_EQ(gun->ammo, r.ammo);
+        EXPECT_EQ(gun->currentAmmo, r.current);
+        EXPECT_EQ(gun->maxAmmo, r.reserve);
+        // A repeated set-up changes the stats, never the counters.
+        gun->currentAmmo = 1;
+        rpc::Send<rpc::Gun::SetupStatusGun>(*gun->GetComponent<NetworkView>(), r.level);
+        EXPECT_EQ(gun->currentAmmo, 1);
+        engine->DestroyImmediate(&gun->gameObject());
+    }
+}
+
+// Peers' names are taken only when the gun knows them.
+TEST_F(GunReceiverTest, UnknownAnimatorNamesFromPeersAreIgnored) {
+    Gun* gun = Networked(0);
+    gun->animator = &animator();
+    NetworkView& view = *gun->GetComponent<NetworkView>();
+    rpc::Send<rpc::Gun::SyncAnimatorBool>(view, "Death_b", true);
+    EXPECT_FALSE(animator().GetBool("Death_b"));
+    rpc::Send<rpc::Gun::SyncAnimatorBool>(view, "Shoot_b", true);
+    EXPECT_TRUE(animator().GetBool("Shoot_b"));
+    rpc::Send<rpc::Gun::PlayAnimation>(view, "Death", 0, 0.0f);
+    EXPECT_NE(Layer0(*player), "Death");
+    rpc::Send<rpc::Gun::PlayAnimation>(view, "Character_Shotgun_Shoot", 5, 0.25f);
+    EXPECT_EQ(WeaponState(), "Character_Shotgun_Shoot");
 }
 
 } // namespace
