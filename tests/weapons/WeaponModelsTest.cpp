@@ -13,6 +13,7 @@
 #include "profile/StatFormula.h"
 #include "weapons/GunItem.h"
 #include "weapons/ParentGunItem.h"
+#include "weapons/SyncAnimation.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -217,6 +218,31 @@ TEST_F(WeaponModelsTest, EveryNetworkTemplateOfTheGunsExists) {
     }
     for (const std::string& missing : names.Missing(*engine))
         EXPECT_TRUE(missing.rfind("Guns/", 0) != 0 && missing.rfind("GunItem/", 0) != 0) << missing;
+}
+
+} // namespace
+} // namespace bf::test
+
+namespace bf::test {
+namespace {
+
+// The follower takes the target's position and rotation when they change, and leaves its
+// own alone while the target keeps still.
+TEST_F(WeaponModelsTest, SyncAnimationFollowsItsTarget) {
+    GameObject* joint = engine->CreateGameObject("Joint");
+    GameObject* box = engine->CreateGameObject("Box");
+    box->AddComponent<SyncAnimation>()->target = joint;
+    joint->transform().SetPosition({1, 2, 3});
+    joint->transform().SetEulerAngles({0, 90, 0});
+    engine->StepFrames(1);
+    EXPECT_EQ(box->transform().position(), (Vector3{1, 2, 3}));
+    EXPECT_EQ(box->transform().rotation(), joint->transform().rotation());
+    box->transform().SetPosition({5, 5, 5}); // the target stays: the follower's own move stands
+    engine->StepFrames(1);
+    EXPECT_EQ(box->transform().position(), (Vector3{5, 5, 5}));
+    joint->transform().SetPosition({0, 1, 0});
+    engine->StepFrames(1);
+    EXPECT_EQ(box->transform().position(), (Vector3{0, 1, 0}));
 }
 
 } // namespace
