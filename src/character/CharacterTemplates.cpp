@@ -164,6 +164,7 @@ void BuildCharacter(Engine& engine, GameObject& root, bool bot) {
         skin->listMaterials.push_back(SkinMaterial());
         skin->listMaterialsImmortal.push_back(ImmortalMaterial());
     }
+    skin->SetSkinInGameplay(0); // until the character's own skin is known
     auto* ik = root.AddComponent<IKPlayer>();
     ik->isHandgun = true;
     if (spine) {
@@ -202,6 +203,7 @@ void BuildCharacter(Engine& engine, GameObject& root, bool bot) {
 void RegisterCharacterTemplates(Engine& engine) {
     engine.RegisterTemplate("Player", [&engine](GameObject& root) { BuildCharacter(engine, root, false); });
     engine.RegisterTemplate("Bot", [&engine](GameObject& root) { BuildCharacter(engine, root, true); });
+    engine.RegisterTemplate("MainCamera", [](GameObject& root) { root.AddComponent<MainCamera>(); });
     NetworkTemplates& names = NetworkTemplates::Of(engine);
     names.playerGO = "Player";
     names.botGO = "Bot";

@@ -13,6 +13,9 @@
 //
 // Under "Figure/Hips_jnt/Spine_jnt": "positionCamera", "positionFocus", "positionDeath";
 // under the right hand: "listPositionGun" with one holder per weapon id.
+//
+// "MainCamera" is the follow component alone, which the gameplay scenes' camera starts
+// from.
 namespace bf {
 
 class Engine;

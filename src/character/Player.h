@@ -16,7 +16,7 @@
 // [SECTION] Movement   fields of the sticks, gait and jump
 // [SECTION] Camera     sensor widths, pitch, anchors
 // [SECTION] Health     health, armor, protection, death, kill credit
-// [SECTION] HUD        the controls and bars the scene wires
+// [SECTION] HUD        the controls and bars, taken from the match controller
 #include <array>
 #include <map>
 #include <memory>
@@ -45,6 +45,7 @@ class MainCamera;
 class MatchRoomSetup;
 class NetworkView;
 class RectTransform;
+class RenderTexture;
 class Rigidbody;
 class SkinPlayer;
 class Text;
@@ -114,20 +115,21 @@ public:
     bool isHeadshot = false;
     int numberKill = 0;
     float timeReduceHP = 0;
-    // The battle royale zone until its own component exists: the centre object, its
-    // radius and the damage a second outside it.
+    // The battle royale zone until its own component exists: the centre object and its
+    // radius (the damage is the match controller's damageForceField).
     Ref<GameObject> forceField;
-    float radiusForceField = 0, damageForceField = 0;
+    float radiusForceField = 0;
     float tempHP = 0, tempSP = 0;
     float timeSpawn = 0;
     float timeDamageLoop = 1;
     Ref<GameObject> team1Mark, team2Mark;
 
-    // --- [SECTION] HUD (wired by the scene) --------------------------------------------
+    // --- [SECTION] HUD (the match controller's, taken at spawn) --------------------------
     Ref<Joystick> joystickMovement, joystickRoateCamera, fireButton;
     Ref<Button> jumpButton, aimButton;
     Ref<EventTrigger> runButton;
     Ref<RectTransform> hpBar, spBar; // their parent's second child is the bar's text
+    std::shared_ptr<RenderTexture> miniMapTexture; // the HUD's mini-map picture, drawn by miniMapCamera
 
     // --- Lifecycle -----------------------------------------------------------------------
     void Awake() override;

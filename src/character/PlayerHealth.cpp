@@ -1,6 +1,7 @@
 // Health and armor: the spawn set-up, the spawn protection, the one damage rule, the
 // enemy volumes and the zone, the bars, death and what follows it (kill credit, kill
 // feed, team score, removal and respawn).
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -76,9 +77,6 @@ void Player::SpawnSetup() {
             match->mainPlayer = this;
         WireCamera();
         BindHud();
-        if (miniMapCamera)
-            if (auto* mini = miniMapCamera->GetComponent<Camera>(); mini && !mini->targetTexture)
-                mini->SetEnabled(false); // no HUD picture to draw into
     } else {
         if (miniMapCamera)
             engine().Destroy(miniMapCamera.Get());
@@ -237,13 +235,13 @@ void Player::StepZone() {
     if (!isAuthority() || hp <= 0)
         return;
     timeReduceHP += Time::deltaTime();
-    if (timeReduceHP <= 1 || !forceField)
+    GameManager* match = GameManager::Instance;
+    if (timeReduceHP <= 1 || !forceField || !match)
         return;
     if (Vec3::Distance(transform().position(), forceField->transform().position()) > radiusForceField) {
-        hp -= damageForceField;
+        hp -= match->damageForceField;
         PlayHit(0.4f);
-        GameManager* match = GameManager::Instance;
-        if (isMainPlayer && match)
+        if (isMainPlayer)
             match->PlayBloodScreen();
     }
     timeReduceHP = 0;

@@ -7,6 +7,7 @@
 #include "character/CharacterAnimator.h"
 #include "character/MainCamera.h"
 #include "character/Player.h"
+#include "match/GameManager.h"
 #include "network/Rpc.h"
 #include "network/RpcCatalogue.h"
 #include "platform/anim/Animator.h"
@@ -16,9 +17,11 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventTrigger.h"
 #include "platform/ui/Joystick.h"
+#include "platform/ui/RectTransform.h"
 
 namespace bf {
 
@@ -54,6 +57,28 @@ Vector2 StickOf(const Ref<Joystick>& stick) {
 } // namespace
 
 void Player::BindHud() {
+    // The HUD is the scene's, held by the match controller; the local character takes it
+    // when it spawns (what is already set, as in a bare test scene, stays).
+    if (GameManager* match = GameManager::Instance) {
+        auto take = [](auto& mine, const auto& theirs) {
+            if (!mine)
+                mine = theirs;
+        };
+        take(joystickMovement, match->joystickMovement);
+        take(joystickRoateCamera, match->joystickRoateCamera);
+        take(fireButton, match->fireButton);
+        take(jumpButton, match->jumpButton);
+        take(aimButton, match->aimButton);
+        take(runButton, match->runButton);
+        take(hpBar, match->hpBar);
+        take(spBar, match->spBar);
+        take(miniMapTexture, match->miniMapTexture);
+    }
+    if (miniMapCamera)
+        if (auto* mini = miniMapCamera->GetComponent<Camera>()) {
+            mini->targetTexture = miniMapTexture;
+            mini->SetEnabled(miniMapTexture != nullptr); // nothing to draw into without the HUD's picture
+        }
     if (jumpButton) {
         jumpButton->onClick.RemoveAllListeners();
         jumpButton->onClick.AddListener(this, [this] { ButtonJump(); });

@@ -3,6 +3,7 @@
 #include "content/HouseAds.h"
 #include "content/LogoScene.h"
 #include "content/MainMenuScene.h"
+#include "content/MatchHud.h"
 #include "content/MatchScene.h"
 #include "content/ShowcaseScene.h"
 #include "content/SoundTemplates.h"

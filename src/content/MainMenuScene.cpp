@@ -7,12 +7,11 @@
 #include "content/SceneSettings.h"
 #include "content/ScreenCanvas.h"
 #include "content/SettingsBody.h"
+#include "content/SoundTemplates.h"
 #include "menu/CreatorPlayername.h"
 #include "menu/MainMenu.h"
-#include "menu/SoundManager.h"
 #include "menu/StoreLinks.h"
 #include "platform/audio/AudioListener.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
@@ -34,15 +33,6 @@ void BuildCamera(Engine& engine) {
     camera->clearFlags = CameraClearFlags::SolidColor;
     camera->backgroundColor = kGround;
     go->AddComponent<AudioListener>();
-}
-
-void BuildSound(Engine& engine) {
-    GameObject* go = engine.CreateGameObject("SoundManager");
-    go->AddComponent<AudioSource>()->playOnAwake = false;
-    auto* sound = go->AddComponent<SoundManager>();
-    sound->soundJump = "SoundJump";
-    sound->soundGunHit = "SoundGunHit";
-    sound->soundCoin = "SoundCoin";
 }
 
 void BuildHeader(MenuBuilder& ui, GameObject* canvas, MainMenu* menu) {
@@ -234,7 +224,7 @@ void BuildNamePanel(MenuBuilder& ui, GameObject* canvas, MainMenu* menu) {
 
 void BuildMainMenuScene(Engine& engine, Scene&) {
     BuildCamera(engine);
-    BuildSound(engine);
+    BuildSoundManager(engine);
     ResolutionScaler* scaler = BuildSceneSettings(engine);
 
     GameObject* root = engine.CreateGameObject("MainMenu");

@@ -1,43 +1,23 @@
 #pragma once
-// The three gameplay scenes, "OfflineGameplay", "BattleRoyale" and "Deathmatch", as far
-// as the match controller goes: the `GameManager` with its scene view, and the HUD it
-// drives. Maps, characters and the full HUD are added to these builders later.
-//
-// Objects, by path (the driver and the tests find them so):
-//   GameManager                        the controller (scene view kGameManagerViewId)
-//   Canvas                             the HUD, sorting order 2
-//     TimeGameplayText                 match clock
-//     Team1KillText, Team2KillText     scores (Deathmatch only)
-//     ListTeam1UI, ListTeam2UI         rosters (Deathmatch only): Slot0..Slot4, each with child 0 "Filled"
-//     GroupUIBattleRoyale              AliveText, KilledText (BattleRoyale only)
-//     StatusNetwork/StatusNetworkText  the search line (hidden offline)
-//     TimeSearchingForPlayer/TimeSearchingText
-//     ListNotificationKill             the kill feed
-//     BloodScreen                      the red hit flash (takes no touches)
-//     SettingButton                    opens PanelSetting
-//     PanelSetting                     Body (the menu's settings widgets), CloseButton, ExitButton
-//     EndGameDeathmatch, EndGameBattleRoyale, EndGameLevelMode, EndGameSurvivalMode
-//                                      result panels, built inactive: StatusEndGameText,
-//                                      MoneyText, EloText, TripleMoneyButton/ExtraMoneyText,
-//                                      ExitButton; the survival panel also TimeText,
-//                                      ZombieText, BossText
-//   CanvasSpawnPosition/CanvasSelectSpawnPosition/TimeCountdownText   battle royale
-//   TransitionCanvas/BgTranstation     the fade, sorting order 30
-//   Directional Light                  the scene light
-//   SceneSettings                      post-processing and render scale (as in the menu)
-// Templates: "KillNormalUI", "KillHeadshotUI" (banners), "NotificationTeam1UI",
-// "NotificationTeam2UI" (kill-feed entries).
+// The three gameplay scenes, "OfflineGameplay", "BattleRoyale" and "Deathmatch". Each holds
+// the match controller `GameManager` and the room and spawn manager `MatchNetworkManager`
+// on scene views, the gameplay camera "Main Camera" (tagged "MainCamera", with the audio
+// listener), the scene light, the kept "SoundManager", the scene settings, the HUD canvas
+// with its desktop controls (MatchHud.h) and the fade's canvas "TransitionCanvas"
+// (sorting order 30, above the HUD at 2 and the spawn map at 10). "BattleRoyale" adds
+// the spawn map with its "ListSpawnPosition" (a scene view) and the spawn point
+// containers "ListSpawnPlayer" and "ListSpawnWeapon". docs/hud.md lists the objects.
 namespace bf {
 
 class Engine;
 class Scene;
 
 inline constexpr int kGameManagerViewId = 1;
+inline constexpr int kMatchNetworkManagerViewId = 2;
+inline constexpr int kListSpawnPositionViewId = 3;
 
 void BuildOfflineGameplayScene(Engine& engine, Scene& scene);
 void BuildBattleRoyaleScene(Engine& engine, Scene& scene);
 void BuildDeathmatchScene(Engine& engine, Scene& scene);
-// The banner and kill-feed templates the three scenes create.
-void RegisterMatchTemplates(Engine& engine);
 
 } // namespace bf

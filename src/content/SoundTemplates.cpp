@@ -1,8 +1,10 @@
 #include "content/SoundTemplates.h"
 
+#include "menu/SoundManager.h"
 #include "platform/audio/AudioClips.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 
 namespace bf {
 
@@ -17,6 +19,15 @@ void RegisterSoundTemplates(Engine& engine) {
             source->clip = AudioClips::Builtin().Get(clip);
             source->playOnAwake = true;
         });
+}
+
+void BuildSoundManager(Engine& engine) {
+    GameObject* go = engine.CreateGameObject("SoundManager");
+    go->AddComponent<AudioSource>()->playOnAwake = false;
+    auto* sound = go->AddComponent<SoundManager>();
+    sound->soundJump = "SoundJump";
+    sound->soundGunHit = "SoundGunHit";
+    sound->soundCoin = "SoundCoin";
 }
 
 } // namespace bf

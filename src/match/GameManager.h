@@ -18,6 +18,7 @@
 // [SECTION] Operations     lists, fades, pause and exit, spawn draw
 // [SECTION] Messages       clocks, kill feed, team score (RpcCatalogue.h, GameManager)
 // [SECTION] Hit feedback   PlayBloodScreen, HandleShowKillUI
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,8 +31,15 @@
 
 namespace bf {
 
+class AdjustPositionItem;
 class BloodScreen;
+class Button;
+class Camera;
 class Canvas;
+class EventTrigger;
+class Joystick;
+class RectTransform;
+class RenderTexture;
 class Light;
 class MatchCharacter;
 class MatchIdentity;
@@ -141,6 +149,28 @@ public:
     float timePlayingGameOffline = 0;
     int countIDZombie = 0, countIDSpawn = 0, countIDProtectObject = 0, countZombieSpawnToSpawnBoss = 0,
         countBossSpawn = 0, countIDBoss = 0, tempCurrentWave = 1;
+
+    // The HUD the character, its guns and the zone drive (the scene wires it).
+    Ref<Camera> mainCamera;
+    float damageForceField = 25;   // damage each second outside the zone
+    Ref<Text> damageForceFieldText, timeCountdownForceFieldText;
+    Ref<Image> iconForceFieldDamage; // takes the zone's normal or warning colour
+    Ref<RectTransform> hpBar, spBar; // 1215 wide when full; the parent's child 1 is the "hp/maxHp" text
+    Ref<Joystick> joystickMovement, joystickRoateCamera;
+    Ref<Joystick> fireButton;      // holding it fires, dragging it turns the view
+    Ref<Button> reloadButton, aimButton, jumpButton;
+    Ref<EventTrigger> runButton;   // runs while held
+    Ref<Button> weapon1, weapon2, weaponPickup1, weaponPickup2;
+    std::vector<Ref<AdjustPositionItem>> adjustPositionItems; // icon placers of cards 1..4
+    std::vector<Color> listColorBackground; // card colours by WeaponCategory::colourSlot
+    Ref<GameObject> pickupGun1, pickupGun2; // pickup prompts holding cards 3 and 4
+    Ref<GameObject> backgroundChoose1, backgroundChoose2; // frames round the card in hand
+    Ref<Image> backgroundGun1, backgroundGun2, backgroundGun3, backgroundGun4;
+    Ref<Text> nameGunText1, nameGunText2, nameGunText3, nameGunText4;
+    Ref<Image> iconGunImage1, iconGunImage2, iconGunImage3, iconGunImage4;
+    Ref<Text> ammoText1, ammoText2, ammoText3, ammoText4; // each parent is shown with a gun
+    // Every character's mini-map camera draws into it; the HUD's mini-map shows it.
+    std::shared_ptr<RenderTexture> miniMapTexture;
 
     // --- [SECTION] Lifecycle ------------------------------------------------------------
     // Becomes Instance, sets 120 frames a second, draws the deathmatch bots' skins and

@@ -3,6 +3,7 @@
 #include "match/BloodScreen.h"
 #include "match/EndGamePanel.h"
 #include "match/GameManager.h"
+#include "match/MatchNetworkManager.h"
 #include "match/NotificationKill.h"
 #include "match/UIPanel.h"
 
@@ -22,6 +23,7 @@ void RegisterMatchFields() {
     Register<BloodScreen>("BloodScreen");
     Register<NotificationKill>("NotificationKill");
     Register<UIPanel>("UIPanel");
+    Register<MatchNetworkManager>("MatchNetworkManager");
 }
 
 } // namespace bf

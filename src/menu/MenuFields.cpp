@@ -1,5 +1,6 @@
 #include "menu/MenuFields.h"
 
+#include "menu/AdjustPositionItem.h"
 #include "menu/GetPositionButton.h"
 #include "menu/Setting.h"
 #include "menu/UIDrag.h"
@@ -18,6 +19,7 @@ void RegisterMenuFields() {
     Expose<Setting>("Setting");
     Expose<UIDrag>("UIDrag");
     Expose<GetPositionButton>("GetPositionButton");
+    Expose<AdjustPositionItem>("AdjustPositionItem");
 }
 
 } // namespace bf

@@ -26,6 +26,9 @@ std::optional<Vector2> ControlLayout::Current(int type) {
     if (!IsButton(type))
         return std::nullopt;
     const Button& b = kFactory[static_cast<size_t>(type)];
+    // A profile the menu never set up (a match started directly) has the factory layout.
+    if (!Prefs::Get(key::FirstCustomControl))
+        return Vector2(b.x, b.y);
     return Vector2(Prefs::Get(b.currentX), Prefs::Get(b.currentY));
 }
 

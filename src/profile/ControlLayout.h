@@ -37,8 +37,8 @@ public:
     // Copies each "Default..." key into the "Current..." key of the same button and axis.
     static void CopyDefaultToCurrent();
 
-    // The player's position of button `type`, an index into kFactory (0 Fire .. 4 Jump);
-    // none for another type.
+    // The player's position of button `type`, an index into kFactory (0 Fire .. 4 Jump),
+    // the factory one while no layout was ever stored; none for another type.
     static std::optional<Vector2> Current(int type);
     // Stores it; a type outside 0..4 stores nothing.
     static void SetCurrent(int type, Vector2 position);

@@ -21,7 +21,7 @@ struct BattleRoyale : ::testing::Test {
     void Open() {
         game.JoinLocalRoom();
         match = &game.Open("BattleRoyale");
-        setup = game.engine->CreateGameObject("MatchNetworkManager")->AddComponent<StandInRoomSetup>();
+        setup = StandInRoomSetup::ReplaceIn(*game.engine);
         map = game.engine->CreateGameObject("ListSpawnPosition")->AddComponent<StandInSpawnMap>();
         for (int i = 0; i < 10; ++i) {
             GameObject* point = game.engine->CreateGameObject("Spawn" + std::to_string(i));
@@ -113,7 +113,7 @@ TEST_F(BattleRoyale, SpawnSelectionPlacesBotsAndAWaitingPlayerThenSpawnsEveryone
         game.AddIdentity(id, true);
     match->statusGame = G::StatusGame::SelectSpawnPosition;
     game.engine->StepFrames(1);
-    EXPECT_EQ(game.TextOf("CanvasSpawnPosition/CanvasSelectSpawnPosition/TimeCountdownText"), "15");
+    EXPECT_EQ(game.TextOf("CanvasSpawnPosition/CanvasSelectSpawnPosition/Countdown/TimeCountdownText"), "15");
     game.engine->StepSeconds(9.9f);
     EXPECT_EQ(map->forBots.size(), 3u);
     EXPECT_TRUE(map->chosen.empty()) << "the player's own choice waits until the last five seconds";

@@ -16,15 +16,15 @@ TEST(OfflineMatch, TheClockShowsWholeMinutesAndSecondsPlayed) {
     EXPECT_FALSE(game.Active("Canvas/StatusNetwork")) << "no search line offline";
     EXPECT_FALSE(game.Active("Canvas/TimeSearchingForPlayer"));
     game.engine->StepSeconds(89, 0.25f);
-    EXPECT_EQ(game.TextOf("Canvas/TimeGameplayText"), "01:29");
+    EXPECT_EQ(game.TextOf("Canvas/Clock/TimeGameplayText"), "01:29");
     game.engine->StepSeconds(1, 0.25f);
-    EXPECT_EQ(game.TextOf("Canvas/TimeGameplayText"), "01:30");
+    EXPECT_EQ(game.TextOf("Canvas/Clock/TimeGameplayText"), "01:30");
 }
 
 TEST(OfflineMatch, TheSettingsPanelStopsTimeAndHidesTheMapUntilClosed) {
     MatchScene game;
     G& match = game.Open("OfflineGameplay");
-    auto* setup = game.engine->CreateGameObject("MatchNetworkManager")->AddComponent<StandInRoomSetup>();
+    auto* setup = StandInRoomSetup::ReplaceIn(*game.engine);
     setup->idMap = 1;
     GameObject* map0 = game.engine->CreateGameObject("Map0");
     GameObject* map1 = game.engine->CreateGameObject("Map1");

@@ -67,21 +67,21 @@ TEST(DeathmatchEnd, TheMatchRunsOnBelowThirtyWithTimeLeft) {
     match.team2Kill = 29;
     game.engine->StepSeconds(2.1f);
     EXPECT_EQ(match.statusGame, G::StatusGame::Playing);
-    EXPECT_EQ(game.TextOf("Canvas/TimeGameplayText"), "03:17");
-    EXPECT_EQ(game.TextOf("Canvas/Team1KillText"), "29");
+    EXPECT_EQ(game.TextOf("Canvas/Clock/TimeGameplayText"), "03:17");
+    EXPECT_EQ(game.TextOf("Canvas/TeamScores/Team1Kill/Team1KillText"), "29");
 }
 
 TEST(DeathmatchPlay, SmallRoomsGetABotASecondAndTheRoomClosesAtTen) {
     MatchScene game;
     G& match = PlayDeathmatch(game);
-    auto* setup = game.engine->CreateGameObject("MatchNetworkManager")->AddComponent<StandInRoomSetup>();
+    auto* setup = StandInRoomSetup::ReplaceIn(*game.engine);
     for (int i = 0; i < 4; ++i)
         game.AddCharacter(i % 2);
     game.engine->StepSeconds(2.6f);
     EXPECT_EQ(setup->deathmatchBots, (std::vector<int>{0, 0})) << "one bot a second while at most four";
     EXPECT_TRUE(game.engine->Get<NetworkClient>()->currentRoom()->isOpen());
-    EXPECT_TRUE(game.Active("Canvas/ListTeam1UI/Slot1/Filled"));
-    EXPECT_FALSE(game.Active("Canvas/ListTeam1UI/Slot2/Filled")) << "two characters in team 1";
+    EXPECT_TRUE(game.Active("Canvas/TeamScores/ListTeam1UI/Slot1/Filled"));
+    EXPECT_FALSE(game.Active("Canvas/TeamScores/ListTeam1UI/Slot2/Filled")) << "two characters in team 1";
 
     for (int i = 0; i < 8; ++i)
         game.AddCharacter(i % 2); // six a side
@@ -89,7 +89,7 @@ TEST(DeathmatchPlay, SmallRoomsGetABotASecondAndTheRoomClosesAtTen) {
     game.engine->StepSeconds(2.1f);
     EXPECT_TRUE(setup->deathmatchBots.empty());
     EXPECT_FALSE(game.engine->Get<NetworkClient>()->currentRoom()->isOpen());
-    EXPECT_TRUE(game.Active("Canvas/ListTeam2UI/Slot4/Filled")) << "six show five slots";
+    EXPECT_TRUE(game.Active("Canvas/TeamScores/ListTeam2UI/Slot4/Filled")) << "six show five slots";
     EXPECT_EQ(match.listPlayerTeam2.size(), 6u);
 }
 
@@ -132,7 +132,7 @@ TEST(BattleRoyaleEnd, PlacingsPayRatingAndMoney) {
         EXPECT_EQ(game.TextOf(panel + "/MoneyText"), c.money);
         EXPECT_EQ(game.store.GetInt("Money"), c.totalMoney);
         EXPECT_EQ(EndGamePanel::Instance->position, c.position);
-        EXPECT_EQ(game.TextOf("Canvas/GroupUIBattleRoyale/AliveText"), std::to_string(winner ? 1 : c.position - 1));
+        EXPECT_EQ(game.TextOf("Canvas/GroupUIBattleRoyale/Alive/AliveText"), std::to_string(winner ? 1 : c.position - 1));
     }
 }
 

@@ -115,15 +115,15 @@ TEST_F(TwoPeers, TheMastersClockReachesTheOtherPeerOnceAWholeSecond) {
         args.Read(0, value);
         received.push_back(value);
     });
-    EXPECT_EQ(TextOf(0, "Canvas/TimeGameplayText"), "03:19");
+    EXPECT_EQ(TextOf(0, "Canvas/Clock/TimeGameplayText"), "03:19");
     StepFor(420); // 3.5 s
     ASSERT_EQ(received.size(), 4u) << "199.x, then each whole second crossed";
     for (size_t i = 0; i < received.size(); ++i)
         EXPECT_EQ(static_cast<int>(received[i]), 199 - static_cast<int>(i));
     EXPECT_EQ(b.maxTimeGameplay, received.back());
     EXPECT_EQ(static_cast<int>(b.maxTimeGameplay), static_cast<int>(Match(0).maxTimeGameplay));
-    EXPECT_EQ(TextOf(1, "Canvas/TimeGameplayText"), "03:16");
-    EXPECT_EQ(TextOf(0, "Canvas/TimeGameplayText"), "03:16");
+    EXPECT_EQ(TextOf(1, "Canvas/Clock/TimeGameplayText"), "03:16");
+    EXPECT_EQ(TextOf(0, "Canvas/Clock/TimeGameplayText"), "03:16");
 }
 
 TEST_F(TwoPeers, TeamScoresAndTheKillFeedAreTheSameOnBothPeers) {
@@ -139,8 +139,8 @@ TEST_F(TwoPeers, TeamScoresAndTheKillFeedAreTheSameOnBothPeers) {
     EXPECT_EQ(b.team2Kill, 1);
     StepFor(2);
     for (size_t peer : {size_t{0}, size_t{1}}) {
-        EXPECT_EQ(TextOf(peer, "Canvas/Team1KillText"), "01");
-        EXPECT_EQ(TextOf(peer, "Canvas/Team2KillText"), "01");
+        EXPECT_EQ(TextOf(peer, "Canvas/TeamScores/Team1Kill/Team1KillText"), "01");
+        EXPECT_EQ(TextOf(peer, "Canvas/TeamScores/Team2Kill/Team2KillText"), "01");
         ObjectPath::Result entry = ObjectPath::Find(*engines[peer], "Canvas/ListNotificationKill/#0");
         ASSERT_TRUE(entry) << entry.error;
         EXPECT_EQ(entry.object->name(), "NotificationTeam2UI");
@@ -180,7 +180,7 @@ TEST_F(TwoBattleRoyalePeers, AMasterThatDiesHandsTheRoleOnAndPlacesItself) {
 TEST_F(TwoBattleRoyalePeers, OnlyTheMasterAddsBotRecordsAndEachPeerLeavesTheSearchByItsOwnCount) {
     std::vector<StandInRoomSetup*> setups;
     for (size_t peer : {size_t{0}, size_t{1}}) {
-        setups.push_back(engines[peer]->CreateGameObject("MatchNetworkManager")->AddComponent<StandInRoomSetup>());
+        setups.push_back(StandInRoomSetup::ReplaceIn(*engines[peer]));
         setups.back()->countPlayer = 2;
         Match(peer).maxTimeWaitingForPlayer = 0.5f;
     }
@@ -209,7 +209,7 @@ TEST_F(FivePeers, BotsOnlyEvenOutTheTeams) {
         bool evensOut; // a SpawnBotDeathmatch of type 1 each second
     };
     const Case cases[] = {{3, 1, true}, {1, 3, true}, {2, 1, false}, {3, 3, false}, {1, 1, false}};
-    auto* setup = engines[0]->CreateGameObject("MatchNetworkManager")->AddComponent<StandInRoomSetup>();
+    auto* setup = StandInRoomSetup::ReplaceIn(*engines[0]);
     for (const Case& c : cases) {
         std::vector<GameObject*> characters;
         for (int i = 0; i < c.team1 + c.team2; ++i) {

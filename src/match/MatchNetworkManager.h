@@ -1,0 +1,78 @@
+#pragma once
+// The room and spawn manager of a gameplay scene (scene view kMatchNetworkManagerViewId).
+// What it holds now: the scene's templates and spawn point containers, the map scene
+// load, the spawn operations, the deathmatch bot top-up and the local spawn sequence, so
+// characters spawn through this one path. Joining a room, participant ids, identity
+// records and the battle royale setup (guns on the ground, the zone) come with the online
+// play code; the offline mission setup with the offline code, which then calls
+// CreateMapDeathmatch and SpawnLocalPlayer as the plain offline start below does.
+#include <string>
+
+#include "match/MatchRoomSetup.h"
+#include "platform/core/Coroutine.h"
+#include "platform/core/FieldRegistry.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Static.h"
+
+namespace bf {
+
+class GameObject;
+class MatchCharacter;
+
+class MatchNetworkManager : public MatchRoomSetup {
+public:
+    static inline StaticRef<MatchNetworkManager> Instance;
+
+    // --- Fields (set by the scene unless said otherwise) -----------------------------
+    std::string playerGO;          // human character template
+    std::string botGO;             // bot character template
+    std::string forceField;        // battle royale zone template
+    std::string informationPlayer; // identity record template
+    Ref<GameObject> listSpawnPlayer;   // battle royale: child i is spawn position i
+    Ref<GameObject> listSpawnWeapon;   // battle royale: gun item points
+    Ref<GameObject> listSpawnTeam1, listSpawnTeam2; // found in the loaded map
+    int countPlayer = 0;
+    int countIDForPlayer = 0;
+    int countIDForBot = 1000;
+    bool isReadySetup = false;
+    bool isCreateMapDone = false;
+    int idMap = 0;                 // map scene "Map" followed by idMap + 1
+    float timeCountPlayer = 0;
+
+    void Awake() override;
+    // Offline: the map scene of idMap, then the local spawn sequence.
+    void Start() override;
+
+    // Loads scene "Map" + (id + 1) beside this one; a map not built into the game is
+    // logged and the match goes on without one.
+    void CreateMapDeathmatch(int id);
+    // The local spawn sequence: 0.5 s, the map, the fade-in with the search displays
+    // hidden, the map's team spawn lists, 0.2 s, then the local character on the team
+    // with fewer characters (team 1 on a tie).
+    Coroutine SpawnLocalPlayer();
+    // The local character at a random child of the team's spawn list; also the respawn
+    // after a death.
+    void SpawnPlayerDeathmatch(int idTeam) override;
+
+    // --- MatchRoomSetup ---------------------------------------------------------------
+    int CountPlayer() const override { return countPlayer; }
+    int TakeBotId() override { return countIDForBot++; }
+    std::string IdentityTemplate() const override { return informationPlayer; }
+    Transform* SpawnPoint(int index) const override;
+    int MapId() const override { return idMap; }
+    void SpawnBot(Vector3 position, Quaternion rotation, int team) override;
+    void SpawnPlayer(Vector3 position, Quaternion rotation, int team) override;
+    void SpawnBotDeathmatch(int type) override;
+
+    static void Expose(FieldRegistry::Builder<MatchNetworkManager>& f);
+
+private:
+    // The character of `templateName`: owned by this peer (or a room object) online, a
+    // local object offline; null, logged once, while the template is not built yet.
+    MatchCharacter* SpawnCharacter(const std::string& templateName, Vector3 position, Quaternion rotation,
+                                   bool roomObject, int team);
+    Transform* RandomTeamPoint(int idTeam) const;
+    bool missingTemplateLogged_ = false;
+};
+
+} // namespace bf

@@ -1,0 +1,329 @@
+// Two real game engines in a deathmatch room of a real server, each with its own
+// character: what one owner decides (health, armor, death, skin, name, team) reaches the
+// other peer's copy; the kill is credited on the killer's peer only; the dead owner
+// respawns through the room manager after 3 s.
+#include <chrono>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "app/GameSetup.h"
+#include "character/Player.h"
+#include "match/MatchNetworkManager.h"
+#include "match/MatchScene.h"
+#include "network/Matchmaking.h"
+#include "platform/net/NetworkClient.h"
+#include "platform/net/NetworkView.h"
+#include "platform/anim/Animator.h"
+#include "platform/physics/Rigidbody.h"
+#include "server/RoomServer.h"
+
+namespace bf::test {
+namespace {
+
+class OnlineCharacter : public ::testing::Test {
+protected:
+    G::ModeGame mode = G::ModeGame::Deathmatch;
+    std::unique_ptr<RoomServer> server;
+    std::vector<std::unique_ptr<Engine>> engines;
+    std::vector<Ref<Player>> own; // each peer's own character, on that peer
+    std::vector<int> ids;         // their view ids
+
+    void SetUp() override {
+        ServerConfig config;
+        config.port = 0;
+        config.sendIntervalMs = 0;
+        server = std::make_unique<RoomServer>(config);
+        std::string error;
+        ASSERT_TRUE(server->Start(&error)) << error;
+        const struct {
+            const char* name;
+            int skin, team;
+        } peers[] = {{"ALICE", 3, 0}, {"BOB", 8, 1}};
+        for (const auto& p : peers) {
+            Join(p.name);
+            Engine& e = *engines.back();
+            e.Get<KeyValueStore>()->SetString("NamePlayer", p.name);
+            e.Get<KeyValueStore>()->SetInt("SkinPlayer", p.skin);
+        }
+        for (auto& e : engines) {
+            e->LoadScene("Deathmatch");
+            e->Frame(1.0f / 120);
+        }
+        for (size_t i = 0; i < engines.size(); ++i) {
+            Engine& e = *engines[i];
+            EngineScope scope(e);
+            G::Instance->modeGame = mode;
+            GameObject* go = e.Get<NetworkClient>()->Instantiate("Player", {peers[i].team * 4.0f, 0, 0}, Quaternion(1, 0, 0, 0));
+            own.push_back(go->GetComponent<Player>());
+            ids.push_back(own.back()->view()->viewID());
+            own.back()->idTeam = peers[i].team;
+        }
+        StepFor(10);
+    }
+    void TearDown() override {
+        engines.clear();
+        server.reset();
+    }
+
+    void Join(const std::string& nick) {
+        NetworkSettings settings;
+        settings.port = server->port();
+        settings.hostWhenAbsent = false;
+        engines.push_back(CreateGame({.profilePath = "", .seed = 7, .headless = true, .network = settings}));
+        NetworkClient& client = *engines.back()->Get<NetworkClient>();
+        client.SetNickName(nick);
+        client.SetSendRate(120);
+        ASSERT_TRUE(client.ConnectUsingSettings("1.3"));
+        ASSERT_TRUE(StepUntil([&] { return client.isConnected(); }));
+        const std::string key = Matchmaking::Key("Deathmatch", 10);
+        RoomOptions options;
+        options.maxPlayers = 10;
+        options.customProperties = {{key, NetValue(key)}};
+        options.propertiesListedInLobby = {key};
+        client.JoinRandomOrCreateRoom({{key, NetValue(key)}}, 10, options);
+        ASSERT_TRUE(StepUntil([&] { return client.inRoom(); })) << nick;
+    }
+    void Step() {
+        server->Poll(0);
+        for (auto& e : engines)
+            e->Frame(1.0f / 120);
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    void StepFor(int frames) {
+        for (int i = 0; i < frames; ++i)
+            Step();
+    }
+    bool StepUntil(const std::function<bool()>& done, int maxSteps = 3000) {
+        for (int i = 0; i < maxSteps; ++i) {
+            Step();
+            if (done())
+                return true;
+        }
+        return false;
+    }
+    // Peer `peer`'s copy of the character owned by `owner`.
+    Player* CopyOn(size_t peer, size_t owner) {
+        NetworkView* v = engines[peer]->Get<NetworkClient>()->GetView(ids[owner]);
+        return v ? v->GetComponent<Player>() : nullptr;
+    }
+    G& Match(size_t peer) {
+        EngineScope scope(*engines[peer]);
+        return *G::Instance;
+    }
+};
+
+TEST_F(OnlineCharacter, IdentityHealthAndArmorReachTheOtherPeer) {
+    Player* bobOnAlice = CopyOn(0, 1);
+    ASSERT_TRUE(bobOnAlice);
+    EXPECT_TRUE(own[0]->isMainPlayer);
+    EXPECT_FALSE(bobOnAlice->isMainPlayer);
+    EXPECT_EQ(bobOnAlice->namePlayer, "BOB");
+    EXPECT_EQ(bobOnAlice->idTeam, 1);
+    EXPECT_EQ(bobOnAlice->idSkin, 8);
+    Player* aliceOnBob = CopyOn(1, 0);
+    ASSERT_TRUE(aliceOnBob);
+    EXPECT_EQ(aliceOnBob->idSkin, 3);
+    EXPECT_EQ(aliceOnBob->namePlayer, "ALICE");
+    // In a deathmatch others show their team's marker; the local player shows none.
+    EXPECT_TRUE(bobOnAlice->team2Mark->activeSelf());
+    EXPECT_FALSE(bobOnAlice->team1Mark->activeSelf());
+    EXPECT_FALSE(own[0]->team1Mark->activeSelf());
+    // A copy has no mini-map camera or light of its own.
+    EXPECT_FALSE(bobOnAlice->miniMapCamera);
+    EXPECT_FALSE(bobOnAlice->directionalLight);
+
+    // Health messages leave only when the value changed.
+    int received = 0;
+    {
+        EngineScope scope(*engines[0]);
+        bobOnAlice->view()->RegisterRpc(&Match(0), "SyncHP", [&](const NetArgs&, const NetworkMessageInfo&) { ++received; });
+    }
+    StepFor(30);
+    EXPECT_EQ(received, 0);
+    {
+        EngineScope scope(*engines[1]);
+        own[1]->isImmortal = false;
+        own[1]->onceTimeImmortal = false;
+        own[1]->TakeHit(60, nullptr, 0, false);
+    }
+    ASSERT_TRUE(StepUntil([&] { return bobOnAlice->hp == 88; }));
+    StepFor(30);
+    EXPECT_EQ(received, 1);
+    EXPECT_FLOAT_EQ(bobOnAlice->armor, 70);
+}
+
+TEST_F(OnlineCharacter, AKillIsCreditedOnTheKillersPeerOnlyAndTheVictimRespawns) {
+    Player* bob = own[1].Get();
+    Player* aliceOnBob = CopyOn(1, 0);
+    ASSERT_TRUE(aliceOnBob);
+    {
+        EngineScope scope(*engines[1]);
+        bob->isImmortal = false;
+        bob->onceTimeImmortal = false;
+        bob->TakeHit(1000, aliceOnBob, 4, true); // Alice's bullet, as Bob's peer resolves it
+    }
+    Player* bobOnAlice = CopyOn(0, 1);
+    ASSERT_TRUE(StepUntil([&] { return bobOnAlice && bobOnAlice->isDeath; }));
+    StepFor(5);
+    EXPECT_EQ(bobOnAlice->playerKill.Get(), own[0].Get());
+    EXPECT_EQ(own[0]->numberKill, 1);
+    EXPECT_EQ(Match(0).kill, 1);
+    EXPECT_EQ(Match(0).money, 12); // a head shot
+    EXPECT_EQ(aliceOnBob->numberKill, 0);
+    EXPECT_EQ(Match(1).kill, 0);
+    EXPECT_EQ(Match(1).money, 0);
+    ASSERT_TRUE(StepUntil([&] { return Match(0).team1Kill == 1 && Match(1).team1Kill == 1; }));
+
+    // 3 s later the dead character leaves every peer and the room manager spawns a new
+    // local character for Bob's team at one of its points.
+    {
+        EngineScope scope(*engines[1]);
+        GameObject* points = engines[1]->CreateGameObject("ListSpawnTeam2");
+        engines[1]->CreateGameObject("Point", &points->transform())->transform().SetPosition({-6, 0, 3});
+        engines[1]->FindObjectOfType<MatchNetworkManager>()->listSpawnTeam2 = points;
+    }
+    auto bobs = [&] {
+        std::vector<Player*> out;
+        for (Player* p : engines[1]->FindObjectsOfType<Player>())
+            if (p->view()->isMine())
+                out.push_back(p);
+        return out;
+    };
+    StepFor(300);
+    ASSERT_EQ(bobs().size(), 1u);
+    EXPECT_EQ(bobs()[0], bob);
+    ASSERT_TRUE(StepUntil([&] { return bobs().size() == 1 && bobs()[0] != bob; }, 120));
+    Player* again = bobs()[0];
+    StepFor(10);
+    EXPECT_FALSE(CopyOn(0, 1));
+    EXPECT_TRUE(again->isMainPlayer);
+    EXPECT_EQ(again->idTeam, 1);
+    EXPECT_FALSE(again->isDeath);
+    EXPECT_NEAR(again->transform().position().x, -6, 0.1f);
+    NetworkView* copy = engines[0]->Get<NetworkClient>()->GetView(again->view()->viewID());
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->GetComponent<Player>()->idTeam, 1);
+}
+
+// A death whose killer is unknown on the victim's peer (gone, or never recorded): the
+// victim is its own killer and no one is credited; the other team still scores.
+TEST_F(OnlineCharacter, ADeathWithoutAKillerReportsTheVictim) {
+    Player* bob = own[1].Get();
+    {
+        EngineScope scope(*engines[1]);
+        bob->isImmortal = false;
+        bob->onceTimeImmortal = false;
+        bob->hp = 0;
+    }
+    Player* bobOnAlice = CopyOn(0, 1);
+    ASSERT_TRUE(StepUntil([&] { return bobOnAlice && bobOnAlice->isDeath; }));
+    StepFor(5);
+    EXPECT_EQ(bobOnAlice->playerKill.Get(), bobOnAlice);
+    EXPECT_EQ(own[0]->numberKill, 0);
+    EXPECT_EQ(Match(0).kill, 0);
+    ASSERT_TRUE(StepUntil([&] { return Match(0).team1Kill == 1; }));
+}
+
+// A "SetDeath" naming a view this peer does not know is taken without a killer.
+TEST_F(OnlineCharacter, AnUnknownKillerViewIsIgnored) {
+    Player* bobOnAlice = CopyOn(0, 1);
+    ASSERT_TRUE(bobOnAlice);
+    {
+        EngineScope scope(*engines[0]);
+        bobOnAlice->SetDeath(bobOnAlice->view()->viewID(), 987654, false);
+    }
+    EXPECT_TRUE(bobOnAlice->isDeath);
+    EXPECT_FALSE(bobOnAlice->playerKill);
+    StepFor(5);
+    EXPECT_EQ(own[0]->numberKill, 0);
+    // A peer's name is bounded, cut at a character boundary.
+    std::string name(63, 'x');
+    name.append("\xC3\xA9tail"); // an accented letter across the limit
+    {
+        EngineScope scope(*engines[0]);
+        bobOnAlice->SyncNamePlayerAndID(bobOnAlice->view()->viewID(), name, 1);
+    }
+    EXPECT_EQ(bobOnAlice->namePlayer, std::string(63, 'x'));
+}
+
+// The master names and dresses a deathmatch bot from the team's skin list; the bot walks
+// the navigation mesh without a physics body; every peer sees the same.
+TEST_F(OnlineCharacter, TheMasterNamesAndDressesADeathmatchBot) {
+    Ref<Player> bot;
+    {
+        EngineScope scope(*engines[0]);
+        Match(0).listIDSkinTeam2 = {9, 10, 11, 12, 13, 1};
+        GameObject* go = engines[0]->Get<NetworkClient>()->InstantiateRoomObject("Bot", {8, 0, 0}, Quaternion(1, 0, 0, 0));
+        bot = go->GetComponent<Player>();
+        bot->idTeam = 1;
+    }
+    StepFor(10);
+    ASSERT_TRUE(bot);
+    EXPECT_TRUE(bot->isBot);
+    EXPECT_FALSE(bot->isMainPlayer);
+    EXPECT_EQ(bot->namePlayer.rfind("PLAYER#", 0), 0u) << bot->namePlayer;
+    EXPECT_GE(bot->idSkin, 9);
+    EXPECT_LE(bot->idSkin, 13); // among the first five of the team's list
+    EXPECT_FALSE(bot->GetComponent<Rigidbody>());
+    NetworkView* copy = engines[1]->Get<NetworkClient>()->GetView(bot->view()->viewID());
+    ASSERT_TRUE(copy);
+    Player* botOnBob = copy->GetComponent<Player>();
+    EXPECT_EQ(botOnBob->namePlayer, bot->namePlayer);
+    EXPECT_EQ(botOnBob->idSkin, bot->idSkin);
+    EXPECT_EQ(botOnBob->idTeam, 1);
+    EXPECT_FALSE(botOnBob->GetComponent<Rigidbody>());
+}
+
+// The owner streams the locomotion values only when they change.
+TEST_F(OnlineCharacter, AnimatorValuesLeaveOnlyWhenTheyChange) {
+    Player* aliceOnBob = CopyOn(1, 0);
+    ASSERT_TRUE(aliceOnBob);
+    int floats = 0;
+    {
+        EngineScope scope(*engines[1]);
+        aliceOnBob->view()->RegisterRpc(&Match(1), "SyncAnimatorFloat",
+                                        [&](const NetArgs&, const NetworkMessageInfo&) { ++floats; });
+    }
+    StepFor(60);
+    EXPECT_EQ(floats, 0);
+    own[0]->rotX = 0; // looking up: Body_Vertical_f changes once
+    ASSERT_TRUE(StepUntil([&] {
+        return std::abs(aliceOnBob->GetComponent<Animator>()->GetFloat("Body_Vertical_f") - 0.35f) < 1e-4f;
+    }));
+    StepFor(60);
+    EXPECT_EQ(floats, 1);
+}
+
+struct BattleRoyaleCharacter : OnlineCharacter {
+    BattleRoyaleCharacter() { mode = G::ModeGame::BattleRoyale; }
+};
+
+// A battle royale death by the zone: the victim is its own killer, its match ends, and
+// when it is removed 3 s later the scene keeps its light.
+TEST_F(BattleRoyaleCharacter, AZoneDeathEndsTheMatchAndLeavesTheLight) {
+    Player* bob = own[1].Get();
+    EXPECT_FALSE(bob->team1Mark);
+    EXPECT_FALSE(bob->team2Mark);
+    {
+        EngineScope scope(*engines[1]);
+        GameObject* zone = engines[1]->CreateGameObject("ForceField");
+        zone->transform().SetPosition({0, 0, -40});
+        bob->forceField = zone;
+        bob->radiusForceField = 10;
+        Match(1).damageForceField = 500;
+    }
+    Player* bobOnAlice = CopyOn(0, 1);
+    ASSERT_TRUE(StepUntil([&] { return bobOnAlice && bobOnAlice->isDeath; }, 400));
+    StepFor(5);
+    EXPECT_EQ(bobOnAlice->playerKill.Get(), bobOnAlice);
+    EXPECT_EQ(Match(1).statusGame, G::StatusGame::End);
+    EXPECT_EQ(own[0]->numberKill, 0);
+    ASSERT_TRUE(StepUntil([&] { return !CopyOn(0, 1) && !own[1]; }, 500));
+    GameObject* light = engines[1]->Find("Directional Light (2)");
+    ASSERT_TRUE(light);
+    EXPECT_FALSE(light->transform().parent());
+}
+
+} // namespace
+} // namespace bf::test
