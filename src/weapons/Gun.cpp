@@ -14,6 +14,9 @@
 #include "network/Rpc.h"
 #include "network/RpcCatalogue.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/EventTrigger.h"
+#include "platform/ui/Joystick.h"
 #include "profile/Prefs.h"
 #include "profile/StatFormula.h"
 #include "weapons/SpawnBullet.h"
@@ -227,6 +230,25 @@ void Gun::Attempt(bool autoFire) {
         --currentAmmo;
 }
 
+// Every gun of the local player adds its own entries and keeps them, bound to the gun so
+// that a dropped gun's entries go quiet. The fire button is also the look stick; an event
+// trigger beside it hears the same presses.
+void Gun::BindButtons() {
+    GameManager* match = GameManager::Instance;
+    if (!match)
+        return;
+    if (Joystick* stick = match->fireButton.Get()) {
+        GameObject& button = stick->gameObject();
+        EventTrigger* trigger = button.GetComponent<EventTrigger>();
+        if (!trigger)
+            trigger = button.AddComponent<EventTrigger>();
+        trigger->AddListener(EventTriggerType::PointerDown, this, [this](const PointerEventData&) { OnPointerDownFire(); });
+        trigger->AddListener(EventTriggerType::PointerUp, this, [this](const PointerEventData&) { OnPointerUpFire(); });
+    }
+    if (Button* reload = match->reloadButton.Get())
+        reload->onClick.AddListener(this, [this] { ButtonReload(); });
+}
+
 void Gun::PlayShot() {
     const ShotAnimation shot = ShotOf(typeGun);
     if (shot.state.empty())
@@ -252,6 +274,10 @@ void Gun::Update() {
     if (GameManager::Instance && GameManager::Instance->isDisableAll)
         return;
     Link();
+    if (onceTimeSetupButton && IsLocal()) {
+        onceTimeSetupButton = false;
+        BindButtons();
+    }
     if (onceTimeSetupStatus) {
         onceTimeSetupStatus = false;
         if (IsOnline()) {

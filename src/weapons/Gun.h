@@ -98,6 +98,7 @@ private:
     void ApplyStats(const struct GunStats& stats);
     void SendSetupStatus();
     void SyncBools();
+    void BindButtons();
     void PlayShot();
     void FlameStart();
     void FlameEnd();

@@ -278,3 +278,36 @@ TEST_F(GunReceiverTest, UnknownAnimatorNamesFromPeersAreIgnored) {
 
 } // namespace
 } // namespace bf::test
+
+namespace bf::test {
+namespace {
+
+// The HUD's own fire and reload buttons, pressed as a finger would; the entries of a gun
+// that is gone stay quiet.
+TEST_F(GunTest, HudButtonsDriveTheGunInHand) {
+    Gun* first = Hold(0);
+    Press(fire);
+    engine->StepFrames(2);
+    EXPECT_TRUE(first->isPressButtonFire);
+    EXPECT_EQ(first->currentAmmo, first->ammo - 1);
+    Lift(fire);
+    engine->StepFrames(1);
+    EXPECT_FALSE(first->isPressButtonFire);
+    Click(match().reloadButton.Get());
+    engine->StepFrames(3);
+    EXPECT_TRUE(first->isLoadAmmo);
+    EXPECT_EQ(first->currentAmmo, first->ammo);
+
+    engine->Destroy(&first->gameObject());
+    engine->StepSeconds(1.5f);
+    Gun* second = Hold(5);
+    Press(fire);
+    engine->StepFrames(2);
+    EXPECT_TRUE(second->isPressButtonFire);
+    EXPECT_EQ(second->currentAmmo, second->ammo - 1);
+    Lift(fire);
+    engine->StepFrames(1);
+}
+
+} // namespace
+} // namespace bf::test
