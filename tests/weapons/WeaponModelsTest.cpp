@@ -1,3 +1,4 @@
+#include <cmath>
 #include <set>
 
 #include "GunScene.h"
@@ -14,6 +15,7 @@
 #include "weapons/GunItem.h"
 #include "weapons/ParentGunItem.h"
 #include "weapons/SyncAnimation.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -243,6 +245,33 @@ TEST_F(WeaponModelsTest, SyncAnimationFollowsItsTarget) {
     joint->transform().SetPosition({0, 1, 0});
     engine->StepFrames(1);
     EXPECT_EQ(box->transform().position(), (Vector3{0, 1, 0}));
+}
+
+} // namespace
+} // namespace bf::test
+
+namespace bf::test {
+namespace {
+
+// In the standing character's hand, every muzzle and laser point lies outside the holder's
+// own capsule and hit boxes, so nothing a gun fires starts inside its shooter.
+TEST_F(WeaponModelsTest, MuzzlesClearTheHoldersCapsuleAndHitBoxes) {
+    const Vector3 base = player->transform().position();
+    const float radius = player->GetComponent<CapsuleCollider>()->radius();
+    std::vector<Bounds> boxes;
+    for (Transform* box : player->listBodyCollider->transform().children())
+        boxes.push_back(box->gameObject().GetComponent<Collider>()->bounds());
+    ASSERT_FALSE(boxes.empty());
+    for (int id = 0; id < WeaponCatalogue::kWeaponCount; ++id) {
+        Gun* gun = Hold(id);
+        for (Transform* point : {&gun->spawnLocator->transform(), gun->transform().Find("Laser")}) {
+            const Vector3 p = point->position();
+            EXPECT_GT(std::hypot(p.x - base.x, p.z - base.z), radius + 0.1f) << "weapon " << id;
+            for (const Bounds& b : boxes)
+                EXPECT_FALSE(b.Contains(p)) << "weapon " << id;
+        }
+        engine->DestroyImmediate(&gun->gameObject());
+    }
 }
 
 } // namespace
