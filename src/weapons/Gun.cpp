@@ -13,6 +13,7 @@
 #include "platform/net/NetworkView.h"
 #include "network/Rpc.h"
 #include "network/RpcCatalogue.h"
+#include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventTrigger.h"
@@ -249,6 +250,21 @@ void Gun::BindButtons() {
         reload->onClick.AddListener(this, [this] { ButtonReload(); });
 }
 
+// Only the local player looks through a scope; deathmatch maps are seen to their far end.
+void Gun::SetupScope() {
+    if (!scopeCamera)
+        return;
+    if (!IsLocal()) {
+        engine().Destroy(scopeCamera.Get());
+        scopeCamera = nullptr;
+        return;
+    }
+    GameManager* match = GameManager::Instance;
+    Camera* camera = scopeCamera->GetComponent<Camera>();
+    if (camera && match && match->modeGame == GameManager::ModeGame::Deathmatch)
+        camera->farClipPlane = kDeathmatchScopeFar;
+}
+
 void Gun::PlayShot() {
     const ShotAnimation shot = ShotOf(typeGun);
     if (shot.state.empty())
@@ -274,6 +290,9 @@ void Gun::Update() {
     if (GameManager::Instance && GameManager::Instance->isDisableAll)
         return;
     Link();
+    // On every peer: the holder's "FullAuto_b" reaches the copies.
+    if (spinner && animator && animator->GetBool("FullAuto_b"))
+        spinner->transform().Rotate({0, 0, kSpinDegreesPerSecond * Time::deltaTime()});
     if (onceTimeSetupButton && IsLocal()) {
         onceTimeSetupButton = false;
         BindButtons();
@@ -287,10 +306,7 @@ void Gun::Update() {
         } else {
             SetupStatusGunOffline(IsLocal() ? Prefs::Get(key::LevelWeapon[idGun]) : 0);
         }
-        if (scopeCamera && !IsLocal()) {
-            engine().Destroy(scopeCamera.Get());
-            scopeCamera = nullptr;
-        }
+        SetupScope();
     } else if (isUpdateOnline && IsOnline()) {
         SendSetupStatus();
     }
@@ -301,9 +317,6 @@ void Gun::Update() {
         return;
     if (IsOnline())
         SyncBools();
-
-    if (spinner && animator && animator->GetBool("FullAuto_b"))
-        spinner->transform().Rotate({0, 0, kSpinDegreesPerSecond * Time::deltaTime()});
 
     isLoadAmmo = animator && IsReloadState(animator->GetLayerPose(kWeaponLayer).state);
 

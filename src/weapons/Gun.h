@@ -67,6 +67,7 @@ public:
     static constexpr float kFlameStartLifetime = 0.65f;
     static constexpr float kFlameOutLifetime = 0.25f;
     static constexpr float kSpinDegreesPerSecond = 1440;
+    static constexpr float kDeathmatchScopeFar = 980;
 
     void OnPointerDownFire() { isPressButtonFire = true; }
     void OnPointerUpFire() { isPressButtonFire = false; }
@@ -99,6 +100,7 @@ private:
     void SendSetupStatus();
     void SyncBools();
     void BindButtons();
+    void SetupScope();
     void PlayShot();
     void FlameStart();
     void FlameEnd();

@@ -311,3 +311,31 @@ TEST_F(GunTest, HudButtonsDriveTheGunInHand) {
 
 } // namespace
 } // namespace bf::test
+
+namespace bf::test {
+namespace {
+
+// Only the local player keeps a scope; in deathmatch it sees to 980.
+TEST_F(GunTest, ScopeCameraKeptOnlyForTheLocalPlayer) {
+    struct Row {
+        bool bot;
+        GameManager::ModeGame mode;
+        bool kept;
+        float far;
+    };
+    using M = GameManager::ModeGame;
+    for (Row r : {Row{false, M::Level, true, 1000}, Row{false, M::Deathmatch, true, 980}, Row{true, M::Level, false, 0}}) {
+        player->isBot = r.bot;
+        match().modeGame = r.mode;
+        Gun* gun = Hold(14);
+        engine->StepFrames(1);
+        ASSERT_EQ(bool(gun->scopeCamera), r.kept);
+        if (r.kept) {
+            EXPECT_FLOAT_EQ(gun->scopeCamera->GetComponent<Camera>()->farClipPlane, r.far);
+        }
+        engine->DestroyImmediate(&gun->gameObject());
+    }
+}
+
+} // namespace
+} // namespace bf::test
