@@ -1,3 +1,5 @@
+#include <map>
+
 #include "GunScene.h"
 #include "network/NetworkTemplates.h"
 #include "network/Rpc.h"
@@ -335,6 +337,29 @@ TEST_F(GunTest, ScopeCameraKeptOnlyForTheLocalPlayer) {
         }
         engine->DestroyImmediate(&gun->gameObject());
     }
+}
+
+} // namespace
+} // namespace bf::test
+
+namespace bf::test {
+namespace {
+
+TEST_F(GunTest, ExportedFieldsReadTheGunInHand) {
+    Gun* gun = Hold(0);
+    const FieldRegistry::Type* type = FieldRegistry::Find("Gun");
+    ASSERT_NE(type, nullptr);
+    std::map<std::string, FieldValue> values;
+    for (const FieldRegistry::Field& f : type->fields)
+        values[f.name] = f.get(*gun);
+    EXPECT_EQ(values["idGun"], FieldValue(0));
+    EXPECT_EQ(values["typeGun"], FieldValue(int(Gun::TypeGun::AutomaticGun)));
+    EXPECT_EQ(values["currentAmmo"], FieldValue(20));
+    EXPECT_EQ(values["ammo"], FieldValue(20));
+    EXPECT_EQ(values["maxAmmo"], FieldValue(40));
+    EXPECT_EQ(values["damage"], FieldValue(55.0f));
+    EXPECT_EQ(values["fireRate"], FieldValue(5.0f));
+    EXPECT_EQ(values["isLoadAmmo"], FieldValue(false));
 }
 
 } // namespace
