@@ -23,6 +23,7 @@
 #include "platform/ui/UISystem.h"
 #include "server/EmbeddedServer.h"
 #include "weapons/GunTemplates.h"
+#include "weapons/WeaponFields.h"
 
 namespace bf {
 

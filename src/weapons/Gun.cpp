@@ -154,10 +154,7 @@ void Gun::SetBool(std::string_view name, bool value) {
         animator->SetBool(name, value);
 }
 
-void Gun::SetLight(bool on) {
-    if (transform().childCount() > 0)
-        transform().GetChild(0)->gameObject().SetActive(on);
-}
+void Gun::SetLight(bool on) { SetChildActive(this, 0, on); }
 
 void Gun::StartFlame() {
     if (!flameThrowerVFX || flameThrowerVFX->activeSelf())
@@ -243,11 +240,11 @@ void Gun::BindButtons() {
         EventTrigger* trigger = button.GetComponent<EventTrigger>();
         if (!trigger)
             trigger = button.AddComponent<EventTrigger>();
-        trigger->AddListener(EventTriggerType::PointerDown, this, [this](const PointerEventData&) { OnPointerDownFire(); });
-        trigger->AddListener(EventTriggerType::PointerUp, this, [this](const PointerEventData&) { OnPointerUpFire(); });
+        trigger->AddListener(EventTriggerType::PointerDown, this, &Gun::OnPointerDownFire);
+        trigger->AddListener(EventTriggerType::PointerUp, this, &Gun::OnPointerUpFire);
     }
     if (Button* reload = match->reloadButton.Get())
-        reload->onClick.AddListener(this, [this] { ButtonReload(); });
+        reload->onClick.AddListener(this, &Gun::ButtonReload);
 }
 
 // Only the local player looks through a scope; deathmatch maps are seen to their far end.

@@ -154,17 +154,6 @@ void RegisterWeaponTemplates(Engine& engine) {
     }
 }
 
-void RegisterWeaponFields() {
-    auto gun = FieldRegistry::Register<Gun>("Gun");
-    Gun::Expose(gun);
-    auto emitter = FieldRegistry::Register<SpawnBullet>("SpawnBullet");
-    SpawnBullet::Expose(emitter);
-    auto item = FieldRegistry::Register<GunItem>("GunItem");
-    GunItem::Expose(item);
-    auto ground = FieldRegistry::Register<ParentGunItem>("ParentGunItem");
-    ParentGunItem::Expose(ground);
-}
-
 RasterImage GunIcon(const ContentLibrary& library, int idWeapon, int width, int height) {
     if (idWeapon < 0 || idWeapon >= WeaponCatalogue::kWeaponCount)
         return {};

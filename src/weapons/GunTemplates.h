@@ -42,8 +42,6 @@ inline constexpr float kGunItemHeight = 0.45f;
 inline constexpr float kFlameReach = 3.0f;
 
 void RegisterWeaponTemplates(Engine& engine);
-// The exported fields of the folder's components.
-void RegisterWeaponFields();
 
 // The weapon's icon: its model from the side, outlined (the HUD cards, the kill feed, the
 // menu). Empty for an id outside 0..21 or a model the library lacks.
