@@ -3,6 +3,7 @@
 #include "content/HouseAds.h"
 #include "content/LogoScene.h"
 #include "content/MainMenuScene.h"
+#include "content/MapScene.h"
 #include "content/MatchHud.h"
 #include "content/MatchScene.h"
 #include "content/ShowcaseScene.h"
@@ -22,12 +23,20 @@ struct SceneEntry {
 constexpr SceneEntry kScenes[] = {
     {"Logo", &BuildLogoScene},
     {"MainMenu", &BuildMainMenuScene},
-    // Scenes for review only stay last, so that the game's own keep their indices
-    // (peers put the active scene's index in the game version).
-    {"Showcase", &BuildShowcaseScene},
     {"OfflineGameplay", &BuildOfflineGameplayScene},
     {"BattleRoyale", &BuildBattleRoyaleScene},
     {"Deathmatch", &BuildDeathmatchScene},
+    // The arenas, loaded additively into the gameplay scenes: "Map" + (map id + 1).
+    {"Map1", &BuildArenaSceneFor<0>},
+    {"Map2", &BuildArenaSceneFor<1>},
+    {"Map3", &BuildArenaSceneFor<2>},
+    {"Map4", &BuildArenaSceneFor<3>},
+    {"Map5", &BuildArenaSceneFor<4>},
+    {"Map6", &BuildArenaSceneFor<5>},
+    {"Map7", &BuildArenaSceneFor<6>},
+    // Scenes for review only stay last, so that the game's own keep their indices
+    // (peers put the active scene's index in the game version).
+    {"Showcase", &BuildShowcaseScene},
 };
 } // namespace
 
