@@ -6,6 +6,7 @@
 
 #include "app/ProfileNotice.h"
 #include "character/CharacterTemplates.h"
+#include "offline/EnemyTemplates.h"
 #include "content/Content.h"
 #include "content/Layers.h"
 #include "platform/ads/AdService.h"
@@ -62,6 +63,8 @@ std::unique_ptr<Engine> CreateGame(const GameSettings& settings) {
     RegisterContent(*engine);
     RegisterCharacterTemplates(*engine);
     RegisterCharacterFields();
+    RegisterOfflineTemplates(*engine);
+    RegisterOfflineFields();
     return engine;
 }
 

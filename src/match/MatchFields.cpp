@@ -5,6 +5,7 @@
 #include "match/GameManager.h"
 #include "match/MatchNetworkManager.h"
 #include "match/NotificationKill.h"
+#include "match/SpawnZombie.h"
 #include "match/UIPanel.h"
 
 namespace bf {
@@ -24,6 +25,7 @@ void RegisterMatchFields() {
     Register<NotificationKill>("NotificationKill");
     Register<UIPanel>("UIPanel");
     Register<MatchNetworkManager>("MatchNetworkManager");
+    Register<SpawnZombie>("SpawnZombie");
 }
 
 } // namespace bf
