@@ -33,6 +33,8 @@ struct CharacterScene : testing::Test, MatchScene {
     // Opens `scene` and adds the floor, the camera and the stand-in controls.
     G& OpenStage(const std::string& scene = "OfflineGameplay") {
         G& g = Open(scene);
+        if (scene == "OfflineGameplay")
+            ClearOfflineMission();
         GameObject* floor = engine->CreateGameObject("Floor");
         floor->transform().SetPosition({0, -0.5f, 0});
         floor->AddComponent<BoxCollider>()->SetSize({60, 1, 60});
