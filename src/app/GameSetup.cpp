@@ -23,6 +23,8 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/UISystem.h"
 #include "server/EmbeddedServer.h"
+#include "weapons/GunTemplates.h"
+#include "weapons/WeaponFields.h"
 
 namespace bf {
 
@@ -63,6 +65,8 @@ std::unique_ptr<Engine> CreateGame(const GameSettings& settings) {
     RegisterContent(*engine);
     RegisterCharacterTemplates(*engine);
     RegisterCharacterFields();
+    RegisterWeaponTemplates(*engine);
+    RegisterWeaponFields();
     RegisterOfflineTemplates(*engine);
     RegisterOfflineFields();
     return engine;

@@ -1,5 +1,6 @@
 #include "character/FigurePoser.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "character/CharacterAnimator.h"

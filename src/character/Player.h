@@ -45,6 +45,7 @@ class MainCamera;
 class MatchRoomSetup;
 class NetworkView;
 class RectTransform;
+class RenderTexture;
 class Rigidbody;
 class SkinPlayer;
 class Text;
@@ -114,10 +115,10 @@ public:
     bool isHeadshot = false;
     int numberKill = 0;
     float timeReduceHP = 0;
-    // The battle royale zone until its own component exists: the centre object, its
-    // radius and the damage a second outside it.
+    // The battle royale zone until its own component exists: the centre object and its
+    // radius (the damage is the match controller's damageForceField).
     Ref<GameObject> forceField;
-    float radiusForceField = 0, damageForceField = 0;
+    float radiusForceField = 0;
     float tempHP = 0, tempSP = 0;
     float timeSpawn = 0;
     float timeDamageLoop = 1;
@@ -128,6 +129,7 @@ public:
     Ref<Button> jumpButton, aimButton;
     Ref<EventTrigger> runButton;
     Ref<RectTransform> hpBar, spBar; // their parent's second child is the bar's text
+    std::shared_ptr<RenderTexture> miniMapTexture; // the HUD's mini-map picture, drawn by miniMapCamera
 
     // --- Lifecycle -----------------------------------------------------------------------
     void Awake() override;

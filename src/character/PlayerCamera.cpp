@@ -18,6 +18,11 @@
 namespace bf {
 
 void Player::WireCamera() {
+    GameManager* match = GameManager::Instance;
+    if (!camera && match)
+        camera = match->mainCamera;
+    if (!mainCamera && camera)
+        mainCamera = camera->GetComponent<MainCamera>();
     if (!mainCamera)
         mainCamera = engine().FindObjectOfType<MainCamera>();
     if (mainCamera && !camera)
@@ -28,7 +33,7 @@ void Player::WireCamera() {
         mainCamera->positionFocus = positionFocus;
         mainCamera->positionDeath = positionDeath;
     }
-    if (GameManager* match = GameManager::Instance)
+    if (match)
         match->DestroyMainDirectionalLight();
 }
 

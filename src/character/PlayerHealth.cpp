@@ -1,6 +1,7 @@
 // Health and armor: the spawn set-up, the spawn protection, the one damage rule, the
 // enemy volumes and the zone, the bars, death and what follows it (kill credit, kill
 // feed, team score, removal and respawn).
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -76,9 +77,6 @@ void Player::SpawnSetup() {
             match->mainPlayer = this;
         WireCamera();
         BindHud();
-        if (miniMapCamera)
-            if (auto* mini = miniMapCamera->GetComponent<Camera>(); mini && !mini->targetTexture)
-                mini->SetEnabled(false); // no HUD picture to draw into
     } else {
         if (miniMapCamera)
             engine().Destroy(miniMapCamera.Get());
@@ -237,13 +235,13 @@ void Player::StepZone() {
     if (!isAuthority() || hp <= 0)
         return;
     timeReduceHP += Time::deltaTime();
-    if (timeReduceHP <= 1 || !forceField)
+    GameManager* match = GameManager::Instance;
+    if (timeReduceHP <= 1 || !forceField || !match)
         return;
     if (Vec3::Distance(transform().position(), forceField->transform().position()) > radiusForceField) {
-        hp -= damageForceField;
+        hp -= match->damageForceField;
         PlayHit(0.4f);
-        GameManager* match = GameManager::Instance;
-        if (isMainPlayer && match)
+        if (isMainPlayer)
             match->PlayBloodScreen();
     }
     timeReduceHP = 0;
@@ -255,8 +253,8 @@ void Player::ShowBar(RectTransform* bar, float value, float maximum) {
     const float shown = std::max(0.0f, value);
     bar->sizeDelta = {Mathf::Lerp(0, kBarWidth, maximum > 0 ? shown / maximum : 0), kBarHeight};
     Transform* parent = bar->transform().parent();
-    if (parent && parent->childCount() > 1)
-        if (auto* text = parent->GetChild(1)->gameObject().GetComponent<Text>())
+    if (GameObject* label = ChildAt(parent ? &parent->gameObject() : nullptr, 1))
+        if (auto* text = label->GetComponent<Text>())
             text->text = fmt::format("{}/{}", static_cast<int>(shown), static_cast<int>(maximum));
 }
 

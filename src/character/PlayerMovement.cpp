@@ -72,22 +72,25 @@ void Player::BindHud() {
         take(runButton, match->runButton);
         take(hpBar, match->hpBar);
         take(spBar, match->spBar);
-        if (miniMapCamera && match->miniMapTexture)
-            if (auto* mini = miniMapCamera->GetComponent<Camera>(); mini && !mini->targetTexture)
-                mini->targetTexture = match->miniMapTexture;
+        take(miniMapTexture, match->miniMapTexture);
     }
+    if (miniMapCamera)
+        if (auto* mini = miniMapCamera->GetComponent<Camera>()) {
+            mini->targetTexture = miniMapTexture;
+            mini->SetEnabled(miniMapTexture != nullptr); // nothing to draw into without the HUD's picture
+        }
     if (jumpButton) {
         jumpButton->onClick.RemoveAllListeners();
-        jumpButton->onClick.AddListener(this, [this] { ButtonJump(); });
+        jumpButton->onClick.AddListener(this, &Player::ButtonJump);
     }
     if (aimButton) {
         aimButton->onClick.RemoveAllListeners();
-        aimButton->onClick.AddListener(this, [this] { ButtonAim(); });
+        aimButton->onClick.AddListener(this, &Player::ButtonAim);
     }
     // Entries of earlier characters stay; theirs are inert once those characters are gone.
     if (runButton) {
-        runButton->AddListener(EventTriggerType::PointerDown, this, [this](const PointerEventData&) { OnPointerDownRun(); });
-        runButton->AddListener(EventTriggerType::PointerUp, this, [this](const PointerEventData&) { OnPointerUpRun(); });
+        runButton->AddListener(EventTriggerType::PointerDown, this, &Player::OnPointerDownRun);
+        runButton->AddListener(EventTriggerType::PointerUp, this, &Player::OnPointerUpRun);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "platform/core/Engine.h"
 #include "platform/net/NetworkClient.h"
 #include "platform/net/NetworkView.h"
+#include "platform/net/WireLimits.h"
 
 namespace bf {
 
@@ -18,6 +19,16 @@ namespace {
 // The animator values the owner streams; any other name from a peer is refused.
 bool Streamed(std::string_view name) {
     return name == "Body_Vertical_f" || name == "Speed_f" || name == "WalkL" || name == "WalkR" || name == "Jump_b";
+}
+
+// A peer's name, cut to what a player name may hold (at a character boundary).
+std::string BoundedName(const std::string& name) {
+    if (name.size() <= WireLimits::kMaxNameLength)
+        return name;
+    size_t end = WireLimits::kMaxNameLength;
+    while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80)
+        --end;
+    return name.substr(0, end);
 }
 
 } // namespace
@@ -55,7 +66,7 @@ void Player::SetSkin(int, int id) {
 }
 
 void Player::SyncNamePlayerAndID(int, const std::string& name, int id) {
-    namePlayer = name;
+    namePlayer = BoundedName(name);
     idTeam = id;
     GameManager* match = GameManager::Instance;
     if (!match || match->modeGame != GameManager::ModeGame::Deathmatch)

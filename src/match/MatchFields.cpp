@@ -10,22 +10,14 @@
 
 namespace bf {
 
-namespace {
-template <class T>
-void Register(const char* name) {
-    auto fields = FieldRegistry::Register<T>(name);
-    T::Expose(fields);
-}
-} // namespace
-
 void RegisterMatchFields() {
-    Register<GameManager>("GameManager");
-    Register<EndGamePanel>("EndGamePanel");
-    Register<BloodScreen>("BloodScreen");
-    Register<NotificationKill>("NotificationKill");
-    Register<UIPanel>("UIPanel");
-    Register<MatchNetworkManager>("MatchNetworkManager");
-    Register<SpawnZombie>("SpawnZombie");
+    FieldRegistry::Expose<GameManager>("GameManager");
+    FieldRegistry::Expose<EndGamePanel>("EndGamePanel");
+    FieldRegistry::Expose<BloodScreen>("BloodScreen");
+    FieldRegistry::Expose<NotificationKill>("NotificationKill");
+    FieldRegistry::Expose<UIPanel>("UIPanel");
+    FieldRegistry::Expose<MatchNetworkManager>("MatchNetworkManager");
+    FieldRegistry::Expose<SpawnZombie>("SpawnZombie");
 }
 
 } // namespace bf

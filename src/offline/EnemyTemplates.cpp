@@ -175,8 +175,7 @@ void RegisterOfflineTemplates(Engine& engine) {
 }
 
 void RegisterOfflineFields() {
-    auto fields = FieldRegistry::Register<Enemy>("Enemy");
-    Enemy::Expose(fields);
+    FieldRegistry::Expose<Enemy>("Enemy");
 }
 
 } // namespace bf

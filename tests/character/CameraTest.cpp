@@ -4,6 +4,7 @@
 #include "CharacterScene.h"
 #include "character/CharacterAnimator.h"
 #include "platform/render/Light.h"
+#include "platform/render/RenderTexture.h"
 #include "profile/Prefs.h"
 #include "profile/ProfileKeys.h"
 
@@ -32,6 +33,16 @@ TEST_F(CameraTest, TheCameraFollowsTheAnchorsAndTheSceneLightIsGone) {
     EXPECT_LT(Vec3::Distance(camera->transform().position(), player->positionCamera->transform().position()), 0.05f);
     EXPECT_FALSE(match().mainDirectionalLight);
     EXPECT_TRUE(player->directionalLight);
+    // The mini-map camera draws into the HUD's picture; without one it stays off.
+    auto* mini = player->miniMapCamera->GetComponent<Camera>();
+    EXPECT_TRUE(mini->enabled());
+    EXPECT_EQ(mini->targetTexture, match().miniMapTexture);
+    EXPECT_TRUE(mini->orthographic);
+    engine->DestroyImmediate(&player->gameObject());
+    match().miniMapTexture = nullptr;
+    player = Spawn();
+    engine->StepFrames(2);
+    EXPECT_FALSE(player->miniMapCamera->GetComponent<Camera>()->enabled());
 }
 
 // Each pull is a Lerp of 0.2 a frame; walking and running pull toward the idle width too,

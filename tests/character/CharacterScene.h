@@ -1,14 +1,12 @@
 #pragma once
-// A character in a real gameplay scene, headless: the scene's controller and HUD canvas,
-// a floor, the scene camera with its follow component, and a stand-in for the match HUD's
-// controls (the sticks, the jump, aim and run controls, the two bars) until the HUD's own
-// arrive. The character is the real "Player" template; sticks and buttons are driven by
-// pointer events through the event system, as a finger would.
+// A character in a real gameplay scene, headless: the scene's controller, HUD and camera,
+// and a floor. The character is the real "Player" template; the HUD's sticks and buttons
+// are driven by pointer events through the event system, as a finger would.
 #include <string>
 
 #include "character/MainCamera.h"
 #include "character/Player.h"
-#include "content/MenuBuilder.h"
+#include "content/MapScene.h"
 #include "match/MatchScene.h"
 #include "platform/anim/Animator.h"
 #include "platform/physics/BoxCollider.h"
@@ -30,60 +28,39 @@ struct CharacterScene : testing::Test, MatchScene {
     EventTrigger* run = nullptr;
     RectTransform *hpBar = nullptr, *spBar = nullptr;
 
-    // Opens `scene` and adds the floor, the camera and the stand-in controls.
+    // Opens `scene` and adds a floor; the camera and controls are the scene's own.
     G& OpenStage(const std::string& scene = "OfflineGameplay") {
         G& g = Open(scene);
         if (scene == "OfflineGameplay")
-            ClearOfflineMission();
+            ClearOfflineMission(); // the waves and the scene's own spawn of the local player
+        // The scene brings its level's map; a stage is the bare floor below instead, so the
+        // map goes at once, and with its team lists the scene's own spawn of a character.
+        for (int id = 0; id < kArenaCount; ++id)
+            if (GameObject* map = engine->Find(ArenaDataName(id)))
+                engine->DestroyImmediate(map);
+        engine->StepSeconds(1.2f); // past the fade-in, which takes the touches until it ends
         GameObject* floor = engine->CreateGameObject("Floor");
         floor->transform().SetPosition({0, -0.5f, 0});
         floor->AddComponent<BoxCollider>()->SetSize({60, 1, 60});
-        // The scene's own camera, with its follow component.
-        GameObject* cam = engine->Find("Main Camera");
-        camera = cam->GetComponent<Camera>();
-        follow = cam->GetComponent<MainCamera>();
-        BuildControls(engine->Find("Canvas")); // the HUD canvas
+        camera = g.mainCamera.Get();
+        follow = camera ? camera->GetComponent<MainCamera>() : nullptr;
+        EXPECT_TRUE(follow) << "the scene camera follows with MainCamera";
+        move = g.joystickMovement.Get();
+        look = g.joystickRoateCamera.Get();
+        fire = g.fireButton.Get();
+        jump = g.jumpButton.Get();
+        aim = g.aimButton.Get();
+        run = g.runButton.Get();
+        hpBar = g.hpBar.Get();
+        spBar = g.spBar.Get();
         return g;
     }
 
-    void BuildControls(GameObject* canvas) {
-        menukit::MenuBuilder ui(*engine);
-        auto stick = [&](const char* name, Vector2 at) {
-            GameObject* area = ui.Rect(name, canvas, {0, 0}, at, {200, 200});
-            ui.Paint(area, {1, 1, 1, 0.2f}, SpriteShape::None);
-            return area->AddComponent<Joystick>();
-        };
-        move = stick("JoystickMovement", {200, 200});
-        look = stick("JoystickRoateCamera", {1080, 200});
-        fire = stick("FireButton", {1080, 480});
-        jump = ui.MakeButton("JumpButton", canvas, {0, 0}, {640, 100}, {120, 80}, {1, 1, 1, 1}, nullptr, [] {});
-        aim = ui.MakeButton("AimButton", canvas, {0, 0}, {800, 100}, {120, 80}, {1, 1, 1, 1}, nullptr, [] {});
-        GameObject* runArea = ui.Rect("RunButton", canvas, {0, 0}, {200, 520}, {160, 120});
-        ui.Paint(runArea, {1, 1, 1, 0.2f}, SpriteShape::None);
-        run = runArea->AddComponent<EventTrigger>();
-        auto bar = [&](const char* name, float y) {
-            GameObject* holder = ui.Rect(name, canvas, {0, 1}, {640, y}, {1215, 60});
-            GameObject* fill = ui.Rect("Bar", holder, {0, 0.5f}, {0, 0}, {1215, 60});
-            ui.Label("Text", holder, "", 24);
-            return fill->GetComponent<RectTransform>();
-        };
-        hpBar = bar("HP", -120);
-        spBar = bar("SP", -190);
-    }
-
-    // The "Player" template at `position`, wired to the stand-in controls.
+    // The "Player" template at `position`; a local character takes the HUD when it spawns.
     Player* Spawn(Vector3 position = {0, 0, 0}, int team = 0, const char* name = "Player") {
         GameObject* go = engine->Instantiate(name, position, Quaternion(1, 0, 0, 0));
         auto* p = go->GetComponent<Player>();
         p->idTeam = team;
-        p->joystickMovement = move;
-        p->joystickRoateCamera = look;
-        p->fireButton = fire;
-        p->jumpButton = jump;
-        p->aimButton = aim;
-        p->runButton = run;
-        p->hpBar = hpBar;
-        p->spBar = spBar;
         return p;
     }
 

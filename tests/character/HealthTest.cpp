@@ -99,7 +99,7 @@ TEST_F(HealthTest, ZoneDamageOnceASecondBypassingArmor) {
     zone->transform().SetPosition({0, 0, -40});
     player->forceField = zone;
     player->radiusForceField = 45;
-    player->damageForceField = 7;
+    match().damageForceField = 7;
     engine->StepSeconds(2.5f, 0.05f);
     EXPECT_FLOAT_EQ(player->hp, 100); // inside
     player->radiusForceField = 30;

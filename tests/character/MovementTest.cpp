@@ -124,5 +124,23 @@ TEST_F(MovementTest, TheWallTestActsOnlyInTheAir) {
     EXPECT_FALSE(player->CheckCollisionsWithWalls({0, 0, -1}));
 }
 
+// A later character replaces the jump and aim listeners and adds its own run entries,
+// while the entries of the one before stay inert once it is gone.
+TEST_F(MovementTest, ALaterCharacterRebindsTheHud) {
+    const size_t entries = run->triggers.size();
+    engine->DestroyImmediate(&player->gameObject());
+    player = Spawn();
+    engine->StepFrames(2);
+    EXPECT_EQ(jump->onClick.listenerCount(), 1);
+    EXPECT_EQ(aim->onClick.listenerCount(), 1);
+    EXPECT_EQ(run->triggers.size(), entries + 2);
+    Press(run);
+    engine->StepFrames(1);
+    EXPECT_TRUE(player->isPressButtonRun);
+    Lift(run);
+    engine->StepFrames(1);
+    EXPECT_FALSE(player->isPressButtonRun);
+}
+
 } // namespace
 } // namespace bf::test

@@ -9,6 +9,7 @@
 
 #include "app/GameSetup.h"
 #include "character/Player.h"
+#include "match/MatchNetworkManager.h"
 #include "match/MatchScene.h"
 #include "network/Matchmaking.h"
 #include "platform/net/NetworkClient.h"
@@ -53,7 +54,6 @@ protected:
             Engine& e = *engines[i];
             EngineScope scope(e);
             G::Instance->modeGame = mode;
-            StandInRoomSetup::ReplaceIn(e);
             GameObject* go = e.Get<NetworkClient>()->Instantiate("Player", {peers[i].team * 4.0f, 0, 0}, Quaternion(1, 0, 0, 0));
             own.push_back(go->GetComponent<Player>());
             ids.push_back(own.back()->view()->viewID());
@@ -175,14 +175,35 @@ TEST_F(OnlineCharacter, AKillIsCreditedOnTheKillersPeerOnlyAndTheVictimRespawns)
     EXPECT_EQ(Match(1).money, 0);
     ASSERT_TRUE(StepUntil([&] { return Match(0).team1Kill == 1 && Match(1).team1Kill == 1; }));
 
-    // 3 s later the dead character leaves every peer and the room manager spawns anew.
-    auto* room = engines[1]->FindObjectOfType<StandInRoomSetup>();
+    // 3 s later the dead character leaves every peer and the room manager spawns a new
+    // local character for Bob's team at one of its points.
+    {
+        EngineScope scope(*engines[1]);
+        GameObject* points = engines[1]->CreateGameObject("ListSpawnTeam2");
+        engines[1]->CreateGameObject("Point", &points->transform())->transform().SetPosition({-6, 0, 3});
+        engines[1]->FindObjectOfType<MatchNetworkManager>()->listSpawnTeam2 = points;
+    }
+    auto bobs = [&] {
+        std::vector<Player*> out;
+        for (Player* p : engines[1]->FindObjectsOfType<Player>())
+            if (p->view()->isMine())
+                out.push_back(p);
+        return out;
+    };
     StepFor(300);
-    EXPECT_TRUE(room->respawns.empty());
-    ASSERT_TRUE(StepUntil([&] { return !room->respawns.empty(); }, 120));
-    EXPECT_EQ(room->respawns, std::vector<int>{1});
+    ASSERT_EQ(bobs().size(), 1u);
+    EXPECT_EQ(bobs()[0], bob);
+    ASSERT_TRUE(StepUntil([&] { return bobs().size() == 1 && bobs()[0] != bob; }, 120));
+    Player* again = bobs()[0];
     StepFor(10);
     EXPECT_FALSE(CopyOn(0, 1));
+    EXPECT_TRUE(again->isMainPlayer);
+    EXPECT_EQ(again->idTeam, 1);
+    EXPECT_FALSE(again->isDeath);
+    EXPECT_NEAR(again->transform().position().x, -6, 0.1f);
+    NetworkView* copy = engines[0]->Get<NetworkClient>()->GetView(again->view()->viewID());
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->GetComponent<Player>()->idTeam, 1);
 }
 
 // A death whose killer is unknown on the victim's peer (gone, or never recorded): the
@@ -216,6 +237,14 @@ TEST_F(OnlineCharacter, AnUnknownKillerViewIsIgnored) {
     EXPECT_FALSE(bobOnAlice->playerKill);
     StepFor(5);
     EXPECT_EQ(own[0]->numberKill, 0);
+    // A peer's name is bounded, cut at a character boundary.
+    std::string name(63, 'x');
+    name.append("\xC3\xA9tail"); // an accented letter across the limit
+    {
+        EngineScope scope(*engines[0]);
+        bobOnAlice->SyncNamePlayerAndID(bobOnAlice->view()->viewID(), name, 1);
+    }
+    EXPECT_EQ(bobOnAlice->namePlayer, std::string(63, 'x'));
 }
 
 // The master names and dresses a deathmatch bot from the team's skin list; the bot walks
@@ -282,7 +311,7 @@ TEST_F(BattleRoyaleCharacter, AZoneDeathEndsTheMatchAndLeavesTheLight) {
         zone->transform().SetPosition({0, 0, -40});
         bob->forceField = zone;
         bob->radiusForceField = 10;
-        bob->damageForceField = 500;
+        Match(1).damageForceField = 500;
     }
     Player* bobOnAlice = CopyOn(0, 1);
     ASSERT_TRUE(StepUntil([&] { return bobOnAlice && bobOnAlice->isDeath; }, 400));

@@ -60,7 +60,6 @@ public:
     int countPlayer = 0, countIDForBot = 1000, idMap = 0;
     std::vector<Spawn> spawns;
     std::vector<int> deathmatchBots; // the type of each SpawnBotDeathmatch call
-    std::vector<int> respawns;       // the team of each SpawnPlayerDeathmatch call
     std::vector<Ref<GameObject>> points;
     int CountPlayer() const override { return countPlayer; }
     int TakeBotId() override { return countIDForBot++; }
@@ -74,7 +73,7 @@ public:
     void SpawnBot(Vector3 p, Quaternion, int team) override { spawns.push_back({p, team, true}); }
     void SpawnPlayer(Vector3 p, Quaternion, int team) override { spawns.push_back({p, team, false}); }
     void SpawnBotDeathmatch(int type) override { deathmatchBots.push_back(type); }
-    void SpawnPlayerDeathmatch(int team) override { respawns.push_back(team); }
+    void SpawnPlayerDeathmatch(int) override {} // no deathmatch respawn in these scenes
 
     // Takes the place of the scene's own room setup.
     static StandInRoomSetup* ReplaceIn(Engine& engine) {

@@ -1,11 +1,9 @@
 // The settings body and layout editor in a gameplay scene's pause panel: what changes
-// there reaches the store, and the match's layout-placed buttons follow once time runs.
+// there reaches the store, and the HUD's layout-placed buttons follow once time runs.
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "content/ControlButtons.h"
-#include "content/MenuBuilder.h"
 #include "match/MatchScene.h"
 #include "platform/core/Time.h"
 
@@ -16,16 +14,12 @@ const std::string kPanel = "Canvas/PanelSetting/Body/Settings/";
 const std::string kEditor = "Canvas/EditControlPanel";
 const Vector2 kFire{-168, 154};
 
-TEST(InMatchSettings, ADragInThePausedMatchsEditorMovesTheMatchsButtonOnceTimeRuns) {
+TEST(InMatchSettings, ADragInThePausedMatchsEditorMovesTheHudButtonOnceTimeRuns) {
     MatchScene game;
     game.StartMenu(); // the menu writes the layout on a fresh install
     game.Open("OfflineGameplay");
-    // A layout-placed button as the HUD builds it, under everything else of the canvas.
-    menukit::MenuBuilder ui(*game.engine);
-    GameObject* hud = ui.Fill("Controls", game.At("Canvas"));
-    hud->transform().SetAsFirstSibling();
-    GameObject* fire = BuildControlButton(ui, hud, 0);
-    game.engine->StepFrames(1);
+    GameObject* fire = game.At("Canvas/Controls/Fire"); // the HUD's own
+    ASSERT_TRUE(fire);
     ASSERT_EQ(fire->GetComponent<RectTransform>()->anchoredPosition, kFire);
 
     game.Tap("Canvas/SettingButton");
