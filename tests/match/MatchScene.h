@@ -9,9 +9,11 @@
 
 #include "match/EndGamePanel.h"
 #include "match/GameManager.h"
+#include "character/EnemyAttacker.h"
 #include "match/MatchAds.h"
 #include "match/MatchCharacter.h"
 #include "match/MatchIdentity.h"
+#include "match/MatchNetworkManager.h"
 #include "match/MatchRoomSetup.h"
 #include "match/MatchSpawnMap.h"
 #include "platform/core/Engine.h"
@@ -115,6 +117,26 @@ struct MatchScene : MenuScene {
         return *G::Instance;
     }
     G& match() { return *G::Instance; }
+    // Takes the offline mission out of an opened "OfflineGameplay": the waves and the local
+    // spawn sequence stop, the enemies go, the map root is hidden and the map scene unloaded.
+    // What is left is a bare stage for tests that bring their own floor and characters.
+    void ClearOfflineMission() {
+        G& g = match();
+        g.StopAllCoroutines();
+        g.listZombie.clear();
+        g.listBoss.clear();
+        if (MatchNetworkManager* rooms = MatchNetworkManager::Instance) {
+            rooms->StopAllCoroutines();
+            engine->UnloadScene("Map" + std::to_string(rooms->idMap + 1));
+        }
+        for (const Ref<GameObject>& root : g.listMap)
+            if (root)
+                root->SetActive(false);
+        for (EnemyAttacker* enemy : engine->FindObjectsOfType<EnemyAttacker>())
+            engine->DestroyImmediate(&enemy->gameObject());
+        // Two frames: the unload lands, and fixed steps keep the phase they had after Open.
+        engine->StepFrames(2);
+    }
 
     bool Interactable(const std::string& path) {
         GameObject* go = At(path);

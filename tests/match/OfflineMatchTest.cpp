@@ -12,6 +12,7 @@ constexpr const char* kSurvivalPanel = "Canvas/EndGameSurvivalMode";
 TEST(OfflineMatch, TheClockShowsWholeMinutesAndSecondsPlayed) {
     MatchScene game;
     G& match = game.Open("OfflineGameplay");
+    game.ClearOfflineMission(); // nobody to end the match early
     EXPECT_EQ(match.statusGame, G::StatusGame::Playing);
     EXPECT_FALSE(game.Active("Canvas/StatusNetwork")) << "no search line offline";
     EXPECT_FALSE(game.Active("Canvas/TimeSearchingForPlayer"));
