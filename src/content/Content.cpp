@@ -1,5 +1,7 @@
 #include "content/Content.h"
 
+#include "ads/AdsFields.h"
+
 #include "content/HouseAds.h"
 #include "content/LogoScene.h"
 #include "content/MainMenuScene.h"
@@ -39,6 +41,7 @@ void RegisterContent(Engine& engine) {
     RegisterSoundTemplates(engine);
     RegisterMenuFields();
     RegisterMatchFields();
+    RegisterAdsFields();
 }
 
 std::vector<std::string_view> ContentSceneNames() {

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "ads/AdManager.h"
+#include "ads/CheckButtonAd.h"
 #include "content/MenuBuilder.h"
 #include "content/MenuUpgradePanels.h"
 #include "content/SceneSettings.h"
@@ -138,12 +140,15 @@ void BuildHomePage(MenuBuilder& ui, GameObject* page, MainMenu* menu) {
         menu->*m.field = &button->gameObject();
     }
     BuildUpgradePanels(ui, page, menu);
-    // The rewarded-video money offer, in the title row clear of the top banner. It stays
-    // off until the ads service says a video is ready, which is the ads' part.
-    Button* offer = ui.MakeButton("MoneyOfferButton", page, {1, 1}, {-110, -32}, {200, 52}, kPlay, menu, nullptr);
+    // The rewarded-video money offer, in the title row clear of the top banner. It is on
+    // while a video is ready, its status light green then.
+    Button* offer = ui.MakeButton("MoneyOfferButton", page, {1, 1}, {-110, -32}, {200, 52}, kPlay, menu,
+                                  [menu] { menu->OnClickWatchAdToReciveMoney(); });
     offer->SetInteractable(false);
-    ui.Paint(ui.Rect("Status", &offer->gameObject(), {0, 0.5f}, {26, 0}, {22, 22}), kDanger, SpriteShape::Circle)
-        ->raycastTarget = false;
+    auto* check = offer->gameObject().AddComponent<CheckButtonAd>();
+    check->statusRewardAd =
+        ui.Paint(ui.Rect("Status", &offer->gameObject(), {0, 0.5f}, {26, 0}, {22, 22}), kDanger, SpriteShape::Circle);
+    check->statusRewardAd->raycastTarget = false;
     Text* offerLabel = ui.Label("Label", &offer->gameObject(), "FREE $800", 22);
     offerLabel->GetComponent<RectTransform>()->anchorMin = {0.2f, 0};
     Button* play = ui.MakeButton("PlayButton", page, {0.5f, 0}, {0, 70}, {360, 100}, kPlay, menu,
@@ -227,6 +232,8 @@ void BuildMainMenuScene(Engine& engine, Scene&) {
     BuildSoundManager(engine);
     ResolutionScaler* scaler = BuildSceneSettings(engine);
 
+    // For runs that start here; the one made in "Logo" keeps its place otherwise.
+    engine.CreateGameObject("AdManager")->AddComponent<AdManager>();
     GameObject* root = engine.CreateGameObject("MainMenu");
     MainMenu* menu = root->AddComponent<MainMenu>();
 

@@ -1,5 +1,6 @@
 #include "content/MatchScene.h"
 
+#include "ads/AdManager.h"
 #include "content/MatchHud.h"
 #include "content/MenuBuilder.h"
 #include "content/SceneSettings.h"
@@ -76,6 +77,8 @@ void BuildDesktopControls(GameObject* canvas, G* match) {
 }
 
 void BuildMatchScene(Engine& engine, const MatchSceneRow& row) {
+    // For runs that start here; the one made in "Logo" keeps its place otherwise.
+    engine.CreateGameObject("AdManager")->AddComponent<AdManager>();
     GameObject* root = engine.CreateGameObject("GameManager");
     root->AddComponent<NetworkView>()->SetSceneViewId(kGameManagerViewId);
     auto* match = root->AddComponent<GameManager>();

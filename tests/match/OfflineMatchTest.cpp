@@ -1,4 +1,6 @@
 #include "MatchScene.h"
+#include "platform/ads/AdService.h"
+#include "platform/ads/HouseAdProvider.h"
 
 #include "platform/core/Time.h"
 #include "platform/input/Cursor.h"
@@ -172,8 +174,10 @@ struct TripleMoney : ::testing::Test {
 
     void Finish(bool withAds) {
         game.store.SetString("OfflineMode", "Level");
-        if (withAds)
+        if (withAds) {
             ads = game.AddAds();
+            game.store.SetString("RequestRewardAds", "OK"); // the stand-in's video is ready
+        }
         G& match = game.Open("OfflineGameplay");
         match.money = 20;
         game.End();
@@ -213,10 +217,12 @@ TEST_F(TripleMoney, AnAdThatFailsGivesTheButtonBack) {
     EXPECT_EQ(game.store.GetInt("Money"), 20);
 }
 
-TEST_F(TripleMoney, WithoutAdsTheButtonStaysUsable) {
+TEST_F(TripleMoney, WithoutAReadyVideoTheButtonIsOff) {
+    game.engine->Get<AdService>()->house()->SetFillRate(AdFormat::Rewarded, 0);
     Finish(false);
-    game.Tap(button);
-    EXPECT_TRUE(game.Interactable(button));
+    game.engine->StepSeconds(2);
+    EXPECT_FALSE(game.Interactable(button));
+    game.match().OnClickWatchAdToWatchAdsX3Money();
     EXPECT_EQ(game.store.GetInt("Money"), 20);
 }
 
