@@ -26,6 +26,7 @@ struct AdFlow : ::testing::Test, MenuScene {
     AdFlow() {
         Time::SetClock([this] { return clock; });
         house.SetLoadDelay(0.2f);
+        house.SetFillRate(AdFormat::AppOpen, 1); // the menu tests turn it off
         Named();
     }
     ~AdFlow() override { Time::SetClock({}); }

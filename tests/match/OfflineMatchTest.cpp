@@ -85,7 +85,10 @@ TEST(OfflineMatch, ExitFromThePausedPanelLoadsTheMenuWithTimeRunning) {
     game.engine->StepFrames(1);
     EXPECT_EQ(game.engine->activeScene()->name(), "MainMenu");
     EXPECT_EQ(Time::timeScale(), 1.0f);
-    EXPECT_EQ(ads->calls.back(), "ShowInterstitial");
+    // The exit's interstitial, then the menu's first frame.
+    const std::vector<std::string> tail(ads->calls.end() - 5, ads->calls.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"ShowInterstitial", "RequestBannerAd", "RequestInterstitial",
+                                              "RequestRewardedVideo", "ShowAppOpenAd"}));
 }
 
 TEST(OfflineMatch, TheEndIsHandledOnceWithTheModesPanel) {
