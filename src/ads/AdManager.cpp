@@ -71,7 +71,7 @@ void AdManager::RequestAppOpenAd() {
     if (appOpen_)
         appOpen_->DetachHandlers();
     appOpen_ = std::make_unique<AppOpenAd>(*ads, ads->config().unit(AdFormat::AppOpen), ScreenOrientation::Landscape);
-    appOpen_->onFailedToLoad.AddListener(this, [this](const AdError& error) {
+    appOpen_->onFailedToLoad.AddListener(this, [this](AdManager&, const AdError& error) {
         spdlog::info("Failed to load the ad. (reason: {})", error.message);
         appOpen_.reset();
     });
@@ -81,22 +81,22 @@ void AdManager::RequestAppOpenAd() {
 void AdManager::ShowAppOpenAd() {
     if (!appOpen_ || !appOpen_->IsLoaded() || isShowingAd)
         return;
-    appOpen_->onOpening.AddListener(this, [this] {
+    appOpen_->onOpening.AddListener(this, [this](AdManager&) {
         spdlog::info("Displayed app open ad");
         isShowingAd = true;
     });
     // Dropping the ad in its own handler is allowed; the rest of this one must not touch it.
-    appOpen_->onClosed.AddListener(this, [this] {
+    appOpen_->onClosed.AddListener(this, [this](AdManager&) {
         spdlog::info("Closed app open ad");
         isShowingAd = false;
         appOpen_.reset();
     });
-    appOpen_->onFailedToShow.AddListener(this, [this](const AdError& error) {
+    appOpen_->onFailedToShow.AddListener(this, [this](AdManager&, const AdError& error) {
         spdlog::info("Failed to present the ad (reason: {})", error.message);
         appOpen_.reset();
     });
-    appOpen_->onImpression.AddListener(this, [] { spdlog::info("Recorded ad impression"); });
-    appOpen_->onPaid.AddListener(this, [](const AdValue& value) {
+    appOpen_->onImpression.AddListener(this, [](AdManager&) { spdlog::info("Recorded ad impression"); });
+    appOpen_->onPaid.AddListener(this, [](AdManager&, const AdValue& value) {
         spdlog::info("Received paid event. (currency: {}, value: {}", value.currencyCode, value.valueMicros);
     });
     appOpen_->Show();
@@ -118,7 +118,7 @@ void AdManager::RequestBannerAd() {
     DropBanner();
     banner_ = std::make_unique<BannerView>(*ads, ads->config().unit(AdFormat::Banner), AdSize::FullWidthAdaptive(),
                                            AdPosition::At(AdPosition::Anchor::Top));
-    banner_->onLoaded.AddListener(this, [this] { banner_->Show(); });
+    banner_->onLoaded.AddListener(this, [this](AdManager&) { banner_->Show(); });
     banner_->Load(GameRequest());
 }
 
@@ -151,9 +151,9 @@ void AdManager::RequestInterstitialAd() {
     if (interstitial_)
         interstitial_->DetachHandlers();
     interstitial_ = std::make_unique<InterstitialAd>(*ads, ads->config().unit(AdFormat::Interstitial));
-    interstitial_->onLoaded.AddListener(this, [] { Prefs::Set(key::RequestAds, true); });
-    interstitial_->onFailedToLoad.AddListener(this, [](const AdError&) { Prefs::Set(key::RequestAds, false); });
-    interstitial_->onClosed.AddListener(this, [this] { isPaused = false; });
+    interstitial_->onLoaded.AddListener(this, [](AdManager&) { Prefs::Set(key::RequestAds, true); });
+    interstitial_->onFailedToLoad.AddListener(this, [](AdManager&, const AdError&) { Prefs::Set(key::RequestAds, false); });
+    interstitial_->onClosed.AddListener(this, [this](AdManager&) { isPaused = false; });
     interstitial_->Load(GameRequest());
 }
 
@@ -175,21 +175,21 @@ void AdManager::RequestRewardAdNormal() {
     if (rewarded_)
         rewarded_->DetachHandlers();
     rewarded_ = std::make_unique<RewardedAd>(*ads, ads->config().unit(AdFormat::Rewarded));
-    rewarded_->onLoaded.AddListener(this, [this] {
+    rewarded_->onLoaded.AddListener(this, [this](AdManager&) {
         Prefs::Set(key::RequestRewardAds, true);
         isPaused = false;
     });
-    rewarded_->onFailedToLoad.AddListener(this, [this](const AdError&) {
+    rewarded_->onFailedToLoad.AddListener(this, [this](AdManager&, const AdError&) {
         isPaused = false;
         Prefs::Set(key::RequestRewardAds, false);
     });
-    rewarded_->onOpening.AddListener(this, [this] { isPaused = true; });
-    rewarded_->onEarnedReward.AddListener(this, [this](const AdReward&) {
+    rewarded_->onOpening.AddListener(this, [this](AdManager&) { isPaused = true; });
+    rewarded_->onEarnedReward.AddListener(this, [this](AdManager&, const AdReward&) {
         isPaused = false;
         Prefs::Set(key::SuccessLoadAds, true);
         StartCoroutine(RewardSequence());
     });
-    rewarded_->onClosed.AddListener(this, [this] {
+    rewarded_->onClosed.AddListener(this, [this](AdManager&) {
         isPaused = false;
         if (Prefs::Get(key::SuccessLoadAds)) {
             Prefs::Set(key::SuccessLoadAds, false);

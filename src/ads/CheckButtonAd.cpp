@@ -48,7 +48,7 @@ void CheckButtonAd::Start() {
     const bool mustBuy =
         type == Type::Weapon ? Prefs::Get(key::WeaponIsMustBuy[id]) : Prefs::Get(key::SkinIsMustBuy[id]);
     if (button && !owned && !mustBuy)
-        button->onClick.AddListener(this, [this] { ButtonTry(id); });
+        button->onClick.AddListener(this, &CheckButtonAd::ButtonTry, id);
 }
 
 void CheckButtonAd::Update() {

@@ -27,7 +27,7 @@ void PopupAds::Start() {
         nameGameText->text = listNameGame[static_cast<size_t>(p)];
     if (buttonLinkToGooglePlay) {
         buttonLinkToGooglePlay->onClick.RemoveAllListeners();
-        buttonLinkToGooglePlay->onClick.AddListener(this, [p] {
+        buttonLinkToGooglePlay->onClick.AddListener(this, [p](PopupAds&) {
             if (MainMenu* menu = MainMenu::Instance)
                 menu->LinkToGooglePlay(p);
         });

@@ -5,6 +5,7 @@
 #include "content/HouseAds.h"
 #include "content/LogoScene.h"
 #include "content/MainMenuScene.h"
+#include "content/MapScene.h"
 #include "content/MatchHud.h"
 #include "content/MatchScene.h"
 #include "content/ShowcaseScene.h"
@@ -24,24 +25,33 @@ struct SceneEntry {
 constexpr SceneEntry kScenes[] = {
     {"Logo", &BuildLogoScene},
     {"MainMenu", &BuildMainMenuScene},
-    // Scenes for review only stay last, so that the game's own keep their indices
-    // (peers put the active scene's index in the game version).
-    {"Showcase", &BuildShowcaseScene},
     {"OfflineGameplay", &BuildOfflineGameplayScene},
     {"BattleRoyale", &BuildBattleRoyaleScene},
     {"Deathmatch", &BuildDeathmatchScene},
+    // The arenas, loaded additively into the gameplay scenes: "Map" + (map id + 1).
+    {"Map1", &BuildArenaSceneFor<0>},
+    {"Map2", &BuildArenaSceneFor<1>},
+    {"Map3", &BuildArenaSceneFor<2>},
+    {"Map4", &BuildArenaSceneFor<3>},
+    {"Map5", &BuildArenaSceneFor<4>},
+    {"Map6", &BuildArenaSceneFor<5>},
+    {"Map7", &BuildArenaSceneFor<6>},
+    // Scenes for review only stay last, so that the game's own keep their indices
+    // (peers put the active scene's index in the game version).
+    {"Showcase", &BuildShowcaseScene},
 };
 } // namespace
 
 void RegisterContent(Engine& engine) {
+    // Each gameplay folder's exported fields, for the driver's `objects`.
+    RegisterMenuFields();
+    RegisterMatchFields();
+    RegisterAdsFields();
     for (const SceneEntry& entry : kScenes)
         engine.RegisterScene(entry.name, [&engine, build = entry.build](Scene& scene) { build(engine, scene); });
     RegisterMatchTemplates(engine);
     RegisterHouseAds(engine);
     RegisterSoundTemplates(engine);
-    RegisterMenuFields();
-    RegisterMatchFields();
-    RegisterAdsFields();
 }
 
 std::vector<std::string_view> ContentSceneNames() {

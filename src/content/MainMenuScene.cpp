@@ -53,7 +53,7 @@ void BuildHeader(MenuBuilder& ui, GameObject* canvas, MainMenu* menu) {
     ui.Paint(header, kBar, SpriteShape::None);
 
     Button* name = ui.MakeButton("NameButton", header, {0, 0.5f}, {170, 0}, {300, 44}, kPlate, menu,
-                                 [menu] { menu->PanelNamePlayer(); });
+                                 &MainMenu::PanelNamePlayer);
     menu->namePlayerText = ui.Label("NamePlayerText", &name->gameObject(), "", 26);
     menu->eloText = ui.Label("EloText", ui.Rect("Elo", header, {0, 0.5f}, {430, 0}, {180, 44}), "", 24,
                              TextAnchor::MiddleLeft, kAccent);
@@ -106,7 +106,8 @@ void BuildTabs(MenuBuilder& ui, GameObject* canvas, MainMenu* menu) {
     for (int i = 0; i < 5; ++i) {
         const Tab& t = entries[i];
         Button* tab = ui.Marked(t.name, tabs, {0.1f + 0.2f * static_cast<float>(i), 0.5f}, {0, 0},
-                                    {220, 70}, t.caption, 24, menu, [menu, h = t.handler] { (menu->*h)(); });
+                                {220, 70}, t.caption, 24);
+        tab->onClick.AddListener(menu, t.handler);
         menu->*t.android = &tab->gameObject();
         menu->*t.ios = &tab->gameObject();
     }
@@ -126,7 +127,7 @@ GameObject* BuildPage(MenuBuilder& ui, GameObject* canvas, const std::string& na
 // The cross-promotion popup, between the ranking and play buttons: one cover and name
 // per store link of the more-games page.
 void BuildPopupAds(MenuBuilder& ui, GameObject* page, MainMenu* menu) {
-    Button* popupButton = ui.MakeButton("PopupAds", page, {0, 0}, {320, 70}, {210, 96}, kPlate, menu, nullptr);
+    Button* popupButton = ui.MakeButton("PopupAds", page, {0, 0}, {320, 70}, {210, 96}, kPlate);
     GameObject* popupObject = &popupButton->gameObject();
     auto* popup = popupObject->AddComponent<PopupAds>();
     popup->buttonLinkToGooglePlay = popupButton;
@@ -162,7 +163,8 @@ void BuildHomePage(MenuBuilder& ui, GameObject* page, MainMenu* menu) {
         const Mode& m = modes[i];
         Button* button =
             ui.Marked(m.name, page, {0.5f, 1}, {-465 + 310 * static_cast<float>(i), -120}, {280, 120}, m.caption, 28,
-                      menu, [menu, i] { menu->ButtonModeGame(i); }, true);
+                      true);
+        button->onClick.AddListener(menu, &MainMenu::ButtonModeGame, i);
         Text* hint = ui.Label("Hint", &button->gameObject(), m.hint, 20, TextAnchor::LowerCenter, kMuted);
         hint->GetComponent<RectTransform>()->sizeDelta = {0, -30};
         menu->*m.field = &button->gameObject();
@@ -171,7 +173,7 @@ void BuildHomePage(MenuBuilder& ui, GameObject* page, MainMenu* menu) {
     // The rewarded-video money offer, in the title row clear of the top banner. It is on
     // while a video is ready, its status light green then.
     Button* offer = ui.MakeButton("MoneyOfferButton", page, {1, 1}, {-110, -32}, {200, 52}, kPlay, menu,
-                                  [menu] { menu->OnClickWatchAdToReciveMoney(); });
+                                  &MainMenu::OnClickWatchAdToReciveMoney);
     offer->SetInteractable(false);
     auto* check = offer->gameObject().AddComponent<CheckButtonAd>();
     check->statusRewardAd =
@@ -180,14 +182,14 @@ void BuildHomePage(MenuBuilder& ui, GameObject* page, MainMenu* menu) {
     Text* offerLabel = ui.Label("Label", &offer->gameObject(), "FREE $800", 22);
     offerLabel->GetComponent<RectTransform>()->anchorMin = {0.2f, 0};
     Button* play = ui.MakeButton("PlayButton", page, {0.5f, 0}, {0, 70}, {360, 100}, kPlay, menu,
-                                 [menu] { menu->OnClickPlay(); });
+                                 &MainMenu::OnClickPlay);
     ui.Label("Label", &play->gameObject(), "PLAY", 44);
     BuildPopupAds(ui, page, menu);
     Button* ranking = ui.MakeButton("RankingButton", page, {0, 0}, {110, 70}, {180, 70}, kPlate, menu,
-                                    [menu] { menu->Ranking(); });
+                                    &MainMenu::Ranking);
     ui.Label("Label", &ranking->gameObject(), "RANKING", 22);
     Button* exit = ui.MakeButton("ExitButton", page, {1, 0}, {-110, 70}, {180, 70}, kDanger, menu,
-                                 [menu] { menu->ExitGame(); });
+                                 &MainMenu::ExitGame);
     ui.Label("Label", &exit->gameObject(), "EXIT", 22);
 }
 
@@ -198,7 +200,7 @@ void BuildMoreGamePage(MenuBuilder& ui, GameObject* page, MainMenu* menu) {
         const float x = -525 + 150 * static_cast<float>(i % kColumns);
         const float y = 150 - 80 * static_cast<float>(i / kColumns);
         Button* game = ui.MakeButton("Game" + std::to_string(i), page, {0.5f, 0.5f}, {x, y - 20}, {130, 62},
-                                     kPlate, menu, [menu, i] { menu->LinkToGooglePlay(i); });
+                                     kPlate, menu, &MainMenu::LinkToGooglePlay, i);
         ui.Label("Label", &game->gameObject(), "GAME " + std::to_string(i + 1), 20);
     }
 }
@@ -221,7 +223,7 @@ void BuildRatePanel(MenuBuilder& ui, GameObject* canvas, MainMenu* menu) {
     };
     for (const Answer& a : answers) {
         Button* button = ui.MakeButton(a.name, box, {0.5f, 0}, {a.x, 55}, {170, 64}, a.color, menu,
-                                       [menu, h = a.handler] { (menu->*h)(); });
+                                       a.handler);
         ui.Label("Label", &button->gameObject(), a.caption, 24);
     }
     panel->SetActive(false);
@@ -245,10 +247,10 @@ void BuildNamePanel(MenuBuilder& ui, GameObject* canvas, MainMenu* menu) {
     creator->inputField = field;
 
     Button* confirm = ui.MakeButton("ConfirmButton", box, {0.5f, 0}, {0, 55}, {220, 64}, kPlay, creator,
-                                    [creator] { creator->OnSubmit(); });
+                                    &CreatorPlayername::OnSubmit);
     ui.Label("Label", &confirm->gameObject(), "OK", 26);
     Button* close = ui.MakeButton("CloseButton", box, {1, 1}, {-35, -35}, {48, 48}, kDanger, creator,
-                                  [creator] { creator->OnCancel(); });
+                                  &CreatorPlayername::OnCancel);
     ui.Paint(ui.Rect("Icon", &close->gameObject(), {0.5f, 0.5f}, {0, 0}, {26, 26}), kText, SpriteShape::Cross)
         ->raycastTarget = false;
     menu->namePlayerPanel = panel;

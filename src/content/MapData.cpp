@@ -209,6 +209,25 @@ bool FootprintsOverlap(const MapBlock& a, const MapBlock& b, float margin) {
            std::fabs(a.center.z - b.center.z) < (a.size.z + b.size.z) * 0.5f - margin;
 }
 
+// Whether an axis-aligned block `k` fills the whole gap between `lower` and `upper` where
+// their footprints meet (a plinth between the ground and what stands on the plinth).
+bool FillsGap(const MapBlock& k, const MapBlock& lower, const MapBlock& upper) {
+    if (!k.AxisAligned() || k.center.y - k.size.y * 0.5f > lower.Top().y + 0.01f ||
+        k.Top().y < upper.center.y - upper.size.y * 0.5f - 0.01f)
+        return false;
+    auto span = [](const MapBlock& b, int axis) {
+        return std::pair{b.center[axis] - b.size[axis] * 0.5f, b.center[axis] + b.size[axis] * 0.5f};
+    };
+    for (int axis : {0, 2}) {
+        auto [l0, l1] = span(lower, axis);
+        auto [u0, u1] = span(upper, axis);
+        auto [k0, k1] = span(k, axis);
+        if (k0 > std::max(l0, u0) + 0.01f || k1 < std::min(l1, u1) - 0.01f)
+            return false;
+    }
+    return true;
+}
+
 // A gap between two stacked blocks is either closed or tall enough to walk through;
 // anything between leaves a crawl space that the navigation mesh and the camera hate.
 void CheckClearance(JsonReader& r, const std::vector<MapBlock>& blocks) {
@@ -219,7 +238,8 @@ void CheckClearance(JsonReader& r, const std::vector<MapBlock>& blocks) {
             if (i == j || !lower.AxisAligned() || !upper.AxisAligned() || !FootprintsOverlap(lower, upper, 0.05f))
                 continue;
             float gap = (upper.center.y - upper.size.y * 0.5f) - lower.Top().y;
-            if (gap > 0.01f && gap < navlimit::kClearance - 1e-4f)
+            if (gap > 0.01f && gap < navlimit::kClearance - 1e-4f &&
+                std::none_of(blocks.begin(), blocks.end(), [&](const MapBlock& k) { return FillsGap(k, lower, upper); }))
                 r.Fail(upper.path, fmt::format("leaves {:.2f} of headroom over the block at {}; a gap is closed or at "
                                                "least {}", gap, lower.path, navlimit::kClearance));
         }

@@ -6,6 +6,7 @@
 
 #include "character/MainCamera.h"
 #include "character/Player.h"
+#include "content/MapScene.h"
 #include "match/MatchScene.h"
 #include "platform/anim/Animator.h"
 #include "platform/physics/BoxCollider.h"
@@ -30,6 +31,11 @@ struct CharacterScene : testing::Test, MatchScene {
     // Opens `scene` and adds a floor; the camera and controls are the scene's own.
     G& OpenStage(const std::string& scene = "OfflineGameplay") {
         G& g = Open(scene);
+        // The scene brings its level's map; a stage is the bare floor below instead, so the
+        // map goes at once, and with its team lists the scene's own spawn of a character.
+        for (int id = 0; id < kArenaCount; ++id)
+            if (GameObject* map = engine->Find(ArenaDataName(id)))
+                engine->DestroyImmediate(map);
         engine->StepSeconds(1.2f); // past the fade-in, which takes the touches until it ends
         GameObject* floor = engine->CreateGameObject("Floor");
         floor->transform().SetPosition({0, -0.5f, 0});

@@ -143,6 +143,11 @@ TEST(ContentTool, WritesIconsFootprintsAndALitScreenshot) {
     Png shot = ReadPng(dir / "shot.png");
     EXPECT_EQ(shot.width, 1280);
     EXPECT_EQ(shot.height, 720);
+    // An arena as a gameplay scene loads it: the tool brings the camera and the light.
+    ASSERT_EQ(RunTool({"screenshot", dir / "arena.png", "--arena", "7"}), 0);
+    EXPECT_EQ(ReadPng(dir / "arena.png").width, 1280);
+    ASSERT_EQ(RunTool({"screenshot", dir / "island.png", "--island"}), 0);
+    EXPECT_EQ(ReadPng(dir / "island.png").width, 1280);
 }
 
 } // namespace

@@ -135,6 +135,24 @@ TEST_F(BadFiles, EachIsRefusedWithFilePathAndRuleAndTheRestLoads) {
     }
 }
 
+TEST_F(BadFiles, AGapFilledByABlockBetweenIsNoCrawlSpace) {
+    // A parapet on a platform on the ground: 1.5 over the ground, but the platform fills it.
+    auto map = [](const char* platformSize) {
+        return std::string(R"({"palette": "p", "blocks": [{"center": [0, -0.5, 0], "size": [10, 1, 10], "slot": "a"},
+            {"center": [0, 0.75, 0], "size": )") + platformSize + R"(, "slot": "a"},
+            {"center": [0, 2, 1.5], "size": [3, 1, 0.5], "slot": "b"}]})";
+    };
+    Write("maps/m.json", map("[4, 1.5, 4]"));
+    LogCapture log;
+    EXPECT_NE(ContentLibrary::Load(dir.path()).FindMap("m"), nullptr) << log.Text();
+    // A platform that leaves part of the parapet overhanging keeps the crawl space under it.
+    Write("maps/m.json", map("[2, 1.5, 4]"));
+    ContentLibrary lib = ContentLibrary::Load(dir.path());
+    EXPECT_EQ(lib.FindMap("m"), nullptr);
+    ASSERT_FALSE(lib.errors().empty());
+    EXPECT_NE(lib.errors().front().rule.find("headroom"), std::string::npos);
+}
+
 TEST_F(BadFiles, APropsTurnIsAHashOfItsPlaceWithinItsBound) {
     Write("maps/m.json", R"({"palette": "p", "blocks": [{"center": [0, -0.5, 0], "size": [10, 1, 10], "slot": "a"}],
                              "props": [{"model": "box", "position": [0, 0, 0], "yaw": 90, "turn": 20},

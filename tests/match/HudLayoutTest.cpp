@@ -3,6 +3,7 @@
 // finger can press overlap at the factory layout. Then the controls are pressed by their
 // documented paths, as a script does through the driver.
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -227,9 +228,9 @@ TEST(HudLayout, CanvasesSortHudThenSpawnMapThenFadeAndTouchThroughTheFlash) {
 TEST(HudLayout, TheLocalCharacterSpawnsThroughTheRoomSetupAndTakesTheHud) {
     MatchScene game;
     G& g = game.Open("OfflineGameplay");
-    GameObject* points = game.engine->CreateGameObject("ListSpawnTeam1");
-    game.engine->CreateGameObject("Point")->transform().SetParent(&points->transform());
-    points->transform().GetChild(0)->SetPosition({3, 0, 4});
+    game.engine->StepFrames(1); // the level's map is in
+    GameObject* points = game.engine->Find("ListSpawnTeam1");
+    ASSERT_TRUE(points);
     auto* rooms = MatchNetworkManager::Instance.Get();
     ASSERT_TRUE(rooms);
     rooms->listSpawnTeam1 = points;
@@ -237,8 +238,12 @@ TEST(HudLayout, TheLocalCharacterSpawnsThroughTheRoomSetupAndTakesTheHud) {
     game.engine->StepFrames(2);
     auto* player = dynamic_cast<Player*>(g.mainPlayer.Get());
     ASSERT_TRUE(player);
-    EXPECT_EQ(player->transform().position().x, 3);
-    EXPECT_EQ(player->transform().position().z, 4);
+    bool atTeamPoint = false;
+    for (int i = 0; i < points->transform().childCount(); ++i) {
+        Vector3 p = points->transform().GetChild(i)->position(), at = player->transform().position();
+        atTeamPoint = atTeamPoint || std::hypot(p.x - at.x, p.z - at.z) < 0.01f;
+    }
+    EXPECT_TRUE(atTeamPoint);
     EXPECT_EQ(player->joystickMovement.Get(), g.joystickMovement.Get());
     EXPECT_EQ(player->fireButton.Get(), g.fireButton.Get());
     EXPECT_EQ(player->runButton.Get(), g.runButton.Get());
@@ -257,7 +262,7 @@ TEST(HudLayout, TheDocumentedControlsTakeTapsAndTheSticksHold) {
     game.engine->StepSeconds(1.2f); // past the fade
     int clicks = 0;
     for (Ref<Button>* b : {&g.reloadButton, &g.aimButton, &g.jumpButton, &g.weapon1, &g.weapon2})
-        (*b)->onClick.AddListener(&g, [&clicks] { ++clicks; });
+        (*b)->onClick.AddListener([&clicks] { ++clicks; });
     for (const char* path : {"Canvas/Controls/Reload", "Canvas/Controls/Aim", "Canvas/Controls/Jump", "Canvas/Weapon1",
                              "Canvas/Weapon2"})
         game.Tap(path);

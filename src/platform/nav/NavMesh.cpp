@@ -176,6 +176,32 @@ bool NavMesh::SamplePosition(Vector3 position, float maxDistance, Vector3& onMes
     return true;
 }
 
+bool NavMesh::CalculatePath(Vector3 from, Vector3 to, std::vector<Vector3>& corners) {
+    corners.clear();
+    EnsureBuilt();
+    dtPolyRef start = 0, end = 0;
+    Vector3 a, b;
+    if (!Project(from, start, a) || !Project(to, end, b))
+        return false;
+    std::vector<dtPolyRef> polygons(kSearchNodes);
+    int count = 0;
+    const dtQueryFilter* filter = crowd_->getFilter(0);
+    dtStatus status = query_->findPath(start, end, &a.x, &b.x, filter, polygons.data(), &count, kSearchNodes);
+    if (dtStatusFailed(status) || count == 0)
+        return false;
+    // A partial path ends at the polygon nearest the goal; aim at the goal's closest point on it.
+    Vector3 goal = b;
+    if (polygons[count - 1] != end)
+        query_->closestPointOnPoly(polygons[count - 1], &b.x, &goal.x, nullptr);
+    constexpr int kMaxCorners = 256;
+    std::vector<Vector3> straight(kMaxCorners);
+    int cornerCount = 0;
+    query_->findStraightPath(&a.x, &goal.x, polygons.data(), count, &straight[0].x, nullptr, nullptr, &cornerCount,
+                             kMaxCorners);
+    corners.assign(straight.begin(), straight.begin() + cornerCount);
+    return polygons[count - 1] == end && !dtStatusDetail(status, DT_PARTIAL_RESULT);
+}
+
 void NavMesh::EnsureBuilt() {
     if (pending_)
         Build();

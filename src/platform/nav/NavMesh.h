@@ -52,6 +52,11 @@ public:
     // The nearest point of the mesh within `maxDistance` of `position` (a box of that
     // half-size around it).
     bool SamplePosition(Vector3 position, float maxDistance, Vector3& onMesh);
+    // The path an agent would walk from `from` to `to`, both projected onto the mesh, as
+    // its corners (the projected start first, the last point reached last). True only when
+    // the path arrives at `to`'s polygon; a partial path ends at the nearest reachable
+    // point. False with no corners when either end finds no mesh.
+    bool CalculatePath(Vector3 from, Vector3 to, std::vector<Vector3>& corners);
 
     // --- Subsystem -----------------------------------------------------------------------
     void OnFrameBegin() override;

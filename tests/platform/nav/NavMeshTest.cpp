@@ -130,6 +130,25 @@ TEST_F(NavMeshTest, DestinationsOffTheMeshEndAtTheNearestReachablePoint) {
     }
 }
 
+TEST_F(NavMeshTest, CalculatePathArrivesAroundWallsAndStopsShortOfWhatCannotBeReached) {
+    Floor(10);
+    Wall({0, 1, 0}, {12, 2, 0.5f});   // a wall with a way round at either end
+    Wall({0, 1, -7}, {20, 2, 0.5f});  // a wall from edge to edge: the strip behind it is cut off
+    nav.Build();
+    std::vector<Vector3> corners;
+    ASSERT_TRUE(nav.CalculatePath({0, 0, -3}, {0, 0, 3}, corners));
+    ASSERT_GE(corners.size(), 3u); // it turns round an end of the wall
+    EXPECT_LT(Vec3::Distance(corners.back(), {0, 0, 3}), 0.3f);
+    float length = 0;
+    for (size_t i = 1; i < corners.size(); ++i)
+        length += Vec3::Distance(corners[i - 1], corners[i]);
+    EXPECT_GT(length, 12);
+    // A partial path ends at the nearest reachable point, in front of the wall.
+    EXPECT_FALSE(nav.CalculatePath({0, 0, -3}, {0, 0, -9}, corners));
+    ASSERT_FALSE(corners.empty());
+    EXPECT_GT(corners.back().z, -7);
+}
+
 TEST_F(NavMeshTest, CrowdOfAgentsNeverLeavesTheMesh) {
     Floor(15);
     for (int i = 0; i < 12; ++i) {

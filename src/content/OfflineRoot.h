@@ -1,0 +1,51 @@
+#pragma once
+// The offline root of one arena: the object "OfflineGameplay" keeps in `listMap` at the
+// map's id, built from the same map file as the arena's scene, at the origin, so it lies
+// exactly over the arena's geometry. The offline mission components attach to the objects
+// by these positions (world bars are 1215 x 60 canvas units on small world canvases that
+// take no touches and face the camera; each holds its bar at Canvas/#0/#0/#0):
+//
+//   Offline <Map>
+//     #0 ProtectObjects    3 protected objects, easiest first; each:
+//          #0 Canvas        health bar #0/#0/#0, health text #0/#1
+//          #1 Trigger       trigger box on "Ignore Raycast" that zombie "AttackBox"es enter
+//          #2 Solid         the solid box players and zombies walk around (a navigation source)
+//          #3 Generator     the looks: two intact ones, then the destroyed one (hidden)
+//          #4 Glow          (a ProtectionGlow effect)
+//          #5 GeneratorWreck
+//     #1 Captives          6 captives, easiest first; each on the Character layer with a
+//                           capsule and a kinematic body:
+//          #0 Figure        the captive's figure
+//          #1 Cage          solid box with a kinematic body (kept out of the navigation
+//                           mesh) and its bars
+//          #2 Canvas        label and image, #0/#0 and #0/#1
+//     #2 Spawners          8 spawners; 0..2 the main zombie entrances, far from team 1:
+//          #0 Marker        beacon and "Canvas" with its bar at #0/#0/#0
+//          #1 Portal        tag "Portal", layer Enemy, its own box collider and kinematic body;
+//                           Canvas: health bar #0/#0/#0, text #0/#1, wave bar #0/#2/#0;
+//                           particle systems on itself and its last child, the Core, which
+//                           is the part hidden on destruction
+//          #2 SpawnPoint    on the navigation mesh, in front of the portal
+//     #3.. SupportProp HP / SupportProp Ammo
+//                           trigger box on "Ignore Raycast" with a kinematic body, bar in
+//                           Canvas/#0/#0/#0; an Ammo prop's child 0 carries a sphere
+//                           collider that its component removes on creation
+#include "content/MapData.h"
+
+namespace bf {
+
+class ContentLibrary;
+class Engine;
+class GameObject;
+class Transform;
+
+inline constexpr float kWorldBarWidth = 1215, kWorldBarHeight = 60;
+
+// Builds the offline root of the arena with id `mapId` (0..6) under `parent`; null, with
+// a log line, when the map file was refused or has no offline section.
+GameObject* BuildOfflineRoot(Engine& engine, const ContentLibrary& library, int mapId, Transform* parent = nullptr);
+// The same for any map with an offline section.
+GameObject* BuildOfflineRoot(Engine& engine, const ContentLibrary& library, const MapData& map,
+                             Transform* parent = nullptr);
+
+} // namespace bf

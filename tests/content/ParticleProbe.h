@@ -1,0 +1,7 @@
+#pragma once
+namespace bf {
+class GameObject;
+namespace test {
+bool HasParticleSystem(const GameObject& go);
+} // namespace test
+} // namespace bf
