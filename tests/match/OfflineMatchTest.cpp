@@ -220,6 +220,23 @@ TEST_F(TripleMoney, AnAdThatFailsGivesTheButtonBack) {
     EXPECT_EQ(game.store.GetInt("Money"), 20);
 }
 
+TEST_F(TripleMoney, TheRealAdsPayTwiceMoreOnceAfterTheVideo) {
+    HouseAdProvider& house = *game.engine->Get<AdService>()->house();
+    Finish(false);
+    game.engine->StepSeconds(house.settings().loadDelay + 0.5f);
+    ASSERT_TRUE(game.Interactable(button)) << "a video is ready";
+    game.Tap(button);
+    house.FinishNow();
+    game.engine->StepFrames(2);
+    house.CloseNow();
+    game.engine->StepSeconds(1.1f);
+    EXPECT_EQ(game.store.GetInt("Money"), 60);
+    EXPECT_FALSE(game.Interactable(button));
+    game.match().OnClickWatchAdToWatchAdsX3Money();
+    game.engine->StepSeconds(2);
+    EXPECT_EQ(game.store.GetInt("Money"), 60);
+}
+
 TEST_F(TripleMoney, WithoutAReadyVideoTheButtonIsOff) {
     game.engine->Get<AdService>()->house()->SetFillRate(AdFormat::Rewarded, 0);
     Finish(false);
