@@ -1,9 +1,12 @@
 // The game's ads over the real scenes with the house provider under control and a fixed
 // wall clock: offers, rewards, trials and their watchdog, interstitial spacing, the
 // app-open ad and the popup rotation.
+#include <nlohmann/json.hpp>
+
 #include "ads/AdManager.h"
 #include "ads/CheckButtonAd.h"
 #include "ads/PopupAds.h"
+#include "driver/Driver.h"
 #include "menu/MainMenu.h"
 #include "menu/MenuScene.h"
 #include "platform/ads/AdService.h"
@@ -239,6 +242,27 @@ TEST_F(AdFlow, TheAppOpenAdShowsAtTheFirstMenuArrivalOnly) {
     engine->StepSeconds(1);
     EXPECT_FALSE(FullScreenUp());
     EXPECT_EQ(engine->FindObjectsOfType<AdManager>().size(), 1u) << "later copies destroy themselves";
+}
+
+TEST_F(AdFlow, TheDriverReadsTheControllerAndTheOfferButtons) {
+    Open();
+    engine->StepSeconds(0.5f);
+    Tap(kOffer);
+    engine->StepFrames(1);
+    Driver driver(*engine);
+    auto first = [&](const char* type) {
+        auto answer = nlohmann::json::parse(driver.Handle(nlohmann::json{{"cmd", "objects"}, {"type", type}}.dump()));
+        EXPECT_TRUE(answer["ok"].get<bool>()) << type;
+        return answer["objects"].empty() ? nlohmann::json() : answer["objects"][0]["fields"];
+    };
+    const auto controller = first("AdManager");
+    EXPECT_EQ(controller["isPaused"], true);
+    EXPECT_EQ(controller["isShowingAd"], false);
+    const auto offer = first("CheckButtonAd");
+    EXPECT_EQ(offer["type"], 0);
+    EXPECT_EQ(offer["id"], 0);
+    EXPECT_EQ(offer["statusText"], "");
+    EXPECT_EQ(first("PopupAds")["shown"], 39) << "a fresh install shows the last cover";
 }
 
 TEST_F(AdFlow, ReadyFlagsOfAnEarlierRunAreCleared) {
