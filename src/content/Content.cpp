@@ -1,5 +1,7 @@
 #include "content/Content.h"
 
+#include "ads/AdsFields.h"
+
 #include "content/HouseAds.h"
 #include "content/LogoScene.h"
 #include "content/MainMenuScene.h"
@@ -46,6 +48,7 @@ void RegisterContent(Engine& engine) {
     RegisterMenuFields();
     RegisterMatchFields();
     RegisterNetworkFields();
+    RegisterAdsFields();
     for (const SceneEntry& entry : kScenes)
         engine.RegisterScene(entry.name, [&engine, build = entry.build](Scene& scene) { build(engine, scene); });
     RegisterMatchTemplates(engine);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "ads/CheckButtonAd.h"
 #include "content/ControlButtons.h"
 #include "content/MenuBuilder.h"
 #include "content/ScreenCanvas.h"
@@ -472,6 +473,7 @@ GameObject* BuildResultPanel(MenuBuilder& ui, GameObject* canvas, const char* na
     }
     Button* triple = ui.MakeButton("TripleMoneyButton", box, {0.5f, 0}, {-150, 70}, {270, 80}, menukit::kPlay, match,
                                    &G::OnClickWatchAdToWatchAdsX3Money);
+    triple->gameObject().AddComponent<CheckButtonAd>(); // on while a video is ready and the reward not taken
     Write(ui, "Caption", &triple->gameObject(), {0.5f, 1}, {0, -16}, {260, 24}, "WATCH AD  x3", 16);
     result->extraMoneyText =
         Write(ui, "ExtraMoneyText", &triple->gameObject(), {0.5f, 0}, {0, 26}, {260, 40}, "", 28);

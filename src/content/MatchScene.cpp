@@ -1,5 +1,6 @@
 #include "content/MatchScene.h"
 
+#include "ads/AdManager.h"
 #include "content/ContentLibrary.h"
 #include "content/MapScene.h"
 #include "content/MatchHud.h"
@@ -80,6 +81,8 @@ void BuildDesktopControls(GameObject* canvas, G* match) {
 }
 
 G* BuildMatchScene(Engine& engine, const MatchSceneRow& row) {
+    // For runs that start here; the one made in "Logo" keeps its place otherwise.
+    engine.CreateGameObject("AdManager")->AddComponent<AdManager>();
     GameObject* root = engine.CreateGameObject("GameManager");
     root->AddComponent<NetworkView>()->SetSceneViewId(kGameManagerViewId);
     auto* match = root->AddComponent<GameManager>();

@@ -87,7 +87,12 @@ class StandInAds : public MatchAds {
 public:
     bool canShowRewarded = true;
     std::vector<std::string> calls;
-    void Awake() override { Instance = this; }
+    void Awake() override {
+        Instance = this;
+        MenuAds::Instance = this;
+    }
+    void RequestBannerAd() override { calls.push_back("RequestBannerAd"); }
+    void ShowAppOpenAd() override { calls.push_back("ShowAppOpenAd"); }
     void DestroyBanner() override { calls.push_back("DestroyBanner"); }
     void RequestInterstitial() override { calls.push_back("RequestInterstitial"); }
     void RequestRewardedVideo() override { calls.push_back("RequestRewardedVideo"); }
