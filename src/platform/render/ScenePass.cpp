@@ -242,6 +242,32 @@ void SetBlend(bool additive) {
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
+// Brings `g` up to `mesh`'s version: (re)fills its vertex and index buffers, with `setLayout`
+// describing the vertex format while the buffers are bound. Unchanged meshes cost nothing.
+template <class Gpu, class MeshT, class Layout>
+Gpu& UploadMesh(Gpu& g, const std::shared_ptr<const MeshT>& owner, Layout setLayout) {
+    const MeshT& mesh = *owner;
+    if (g.version == mesh.version())
+        return g;
+    if (!g.vao) {
+        glGenVertexArrays(1, &g.vao);
+        glGenBuffers(1, &g.vbo);
+        glGenBuffers(1, &g.ebo);
+    }
+    g.owner = owner;
+    g.version = mesh.version();
+    g.indexCount = static_cast<GLsizei>(mesh.indices.size());
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(mesh.vertices[0])),
+                 mesh.vertices.data(), GL_STATIC_DRAW);
+    setLayout();
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
+                 mesh.indices.data(), GL_STATIC_DRAW);
+    return g;
+}
+
 } // namespace
 
 ScenePass::ScenePass()
@@ -325,56 +351,20 @@ void ScenePass::BeginFrame(const Lists& lists, const RenderSettings& settings, f
 }
 
 ScenePass::GpuMesh& ScenePass::Upload(const MeshRenderer& renderer) {
-    const Mesh& mesh = *renderer.mesh;
-    GpuMesh& g = meshes_[mesh.uid()];
-    if (g.version == mesh.version())
-        return g;
-    if (!g.vao) {
-        glGenVertexArrays(1, &g.vao);
-        glGenBuffers(1, &g.vbo);
-        glGenBuffers(1, &g.ebo);
-    }
-    g.owner = renderer.mesh;
-    g.version = mesh.version();
-    g.indexCount = static_cast<GLsizei>(mesh.indices.size());
-    glBindVertexArray(g.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(Vertex)),
-                 mesh.vertices.data(), GL_STATIC_DRAW);
-    SetVertexAttribute(kPosition, 3, sizeof(Vertex), offsetof(Vertex, position), false);
-    SetVertexAttribute(kNormal, 3, sizeof(Vertex), offsetof(Vertex, normal), false);
-    SetVertexAttribute(kUV, 2, sizeof(Vertex), offsetof(Vertex, uv), false);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
-                 mesh.indices.data(), GL_STATIC_DRAW);
-    return g;
+    return UploadMesh(meshes_[renderer.mesh->uid()], renderer.mesh, [] {
+        SetVertexAttribute(kPosition, 3, sizeof(Vertex), offsetof(Vertex, position), false);
+        SetVertexAttribute(kNormal, 3, sizeof(Vertex), offsetof(Vertex, normal), false);
+        SetVertexAttribute(kUV, 2, sizeof(Vertex), offsetof(Vertex, uv), false);
+    });
 }
 
 ScenePass::GpuMesh& ScenePass::Upload(const SkinnedMeshRenderer& renderer) {
-    const SkinnedMesh& mesh = *renderer.mesh;
-    GpuMesh& g = skinnedMeshes_[mesh.uid()];
-    if (g.version == mesh.version())
-        return g;
-    if (!g.vao) {
-        glGenVertexArrays(1, &g.vao);
-        glGenBuffers(1, &g.vbo);
-        glGenBuffers(1, &g.ebo);
-    }
-    g.owner = renderer.mesh;
-    g.version = mesh.version();
-    g.indexCount = static_cast<GLsizei>(mesh.indices.size());
-    glBindVertexArray(g.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(SkinnedVertex)),
-                 mesh.vertices.data(), GL_STATIC_DRAW);
-    SetVertexAttribute(0, 3, sizeof(SkinnedVertex), offsetof(SkinnedVertex, position), false);
-    SetVertexAttribute(1, 3, sizeof(SkinnedVertex), offsetof(SkinnedVertex, normal), false);
-    SetVertexAttribute(2, 4, sizeof(SkinnedVertex), offsetof(SkinnedVertex, color), false);
-    SetVertexAttribute(3, 1, sizeof(SkinnedVertex), offsetof(SkinnedVertex, joint), false);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)),
-                 mesh.indices.data(), GL_STATIC_DRAW);
-    return g;
+    return UploadMesh(skinnedMeshes_[renderer.mesh->uid()], renderer.mesh, [] {
+        SetVertexAttribute(0, 3, sizeof(SkinnedVertex), offsetof(SkinnedVertex, position), false);
+        SetVertexAttribute(1, 3, sizeof(SkinnedVertex), offsetof(SkinnedVertex, normal), false);
+        SetVertexAttribute(2, 4, sizeof(SkinnedVertex), offsetof(SkinnedVertex, color), false);
+        SetVertexAttribute(3, 1, sizeof(SkinnedVertex), offsetof(SkinnedVertex, joint), false);
+    });
 }
 
 void ScenePass::DrawSkinned(const Camera* camera, ShaderProgram& program, bool depthOnly, Counters& counters) {
