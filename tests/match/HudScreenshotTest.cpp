@@ -2,10 +2,8 @@
 // and read back. Set BOXFIRE_SHOT_DIR to keep the pictures for a look.
 #include <cmath>
 #include <cstdlib>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
 #include "app/GameSetup.h"
 #include "content/ContentLibrary.h"
@@ -13,62 +11,32 @@
 #include "content/MapData.h"
 #include "match/GameManager.h"
 #include "match/MatchCharacter.h"
-#include "platform/render/GLFixture.h"
 #include "platform/render/Renderer.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ObjectPath.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "support/WindowedGame.h"
 
 namespace bf::test {
 namespace {
 
-class HudScreenshot : public ::testing::TestWithParam<const char*> {
+class HudScreenshot : public WindowedGame<::testing::TestWithParam<const char*>> {
 protected:
+    HudScreenshot() : WindowedGame("hud") {}
+
     virtual const char* scene() const { return GetParam(); }
     virtual void Prepare() {}
     void SetUp() override {
-        const char* display = std::getenv("DISPLAY");
-        if (!display || !*display)
-            setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        engine = CreateGame({.profilePath = "", .seed = 1, .headless = false});
-        renderer = engine->Get<Renderer>();
-        if (!renderer->hasWindow())
-            GTEST_SKIP() << "no display and no EGL: an OpenGL 3.3 context could not be created";
+        OpenWindow();
+        if (IsSkipped())
+            return;
         engine->LoadScene(scene());
         engine->StepFrames(1);
         Prepare();
         engine->StepSeconds(1.6f, 1.0f / 30); // past the fade-in
     }
-
-    Picture Shot(const std::string& suffix = "") {
-        engine->StepFrames(1);
-        const char* keep = std::getenv("BOXFIRE_SHOT_DIR");
-        const std::string dir = keep && *keep ? std::string(keep) : ::testing::TempDir();
-        const std::string path = dir + "/boxfire-hud-" + std::to_string(getpid()) + "-" + scene() + suffix + ".png";
-        EXPECT_TRUE(renderer->Screenshot(path));
-        Picture p{1, 1, {0, 0, 0}};
-        int channels = 0;
-        if (unsigned char* data = stbi_load(path.c_str(), &p.width, &p.height, &channels, 3)) {
-            p.rgb.assign(data, data + static_cast<size_t>(p.width) * p.height * 3);
-            stbi_image_free(data);
-        } else {
-            ADD_FAILURE() << "could not read back " << path;
-        }
-        if (!keep || !*keep)
-            std::remove(path.c_str());
-        return p;
-    }
-    Rect RectOf(const std::string& path) {
-        auto found = ObjectPath::Find(*engine, path);
-        EXPECT_TRUE(found) << found.error;
-        return found ? found.object->GetComponent<RectTransform>()->worldRect() : Rect{};
-    }
-
-    std::unique_ptr<Engine> engine;
-    Renderer* renderer = nullptr;
 };
 
 // The offline scene on the sample map: the local character spawns at a team point and
@@ -86,7 +54,7 @@ protected:
 
 TEST_F(HudScreenshotOffline, TheLocalCharacterPlaysUnderTheHud) {
     ASSERT_TRUE(GameManager::Instance->mainPlayer);
-    const Picture p = Shot("-character");
+    const Picture p = Shot(std::string(scene()).append("-character"));
     // The arena, not the bare sky, fills the middle of the screen below the crosshair.
     const Color below = p.At(p.width / 2, p.height / 2 - 120);
     EXPECT_GT(std::abs(below.r - below.b) + std::abs(below.g - below.b), 0.02f);
@@ -100,7 +68,7 @@ protected:
 // The fire button reads red where the crosshair icon leaves it, the health bar green, the
 // fade is gone and the flash takes nothing away.
 TEST_P(HudScreenshot, TheHudDrawsOverTheArena) {
-    const Picture p = Shot();
+    const Picture p = Shot(scene());
     const Rect fire = RectOf("Canvas/Controls/Fire");
     const Color red = p.At(int(fire.min.x + fire.width() * 0.2f), int(fire.center().y));
     EXPECT_GT(red.r, red.g + 0.2f) << "fire button";
@@ -120,7 +88,7 @@ TEST_F(HudScreenshotBattleRoyale, InPlayTheHudShowsAliveKillsAndTheZone) {
     GameManager::Instance->HandleShowKillUI(1);
     GameManager::Instance->pickupGun1->SetActive(true);
     engine->StepFrames(2);
-    const Picture p = Shot("-playing");
+    const Picture p = Shot(std::string(scene()).append("-playing"));
     EXPECT_EQ(GameManager::Instance->listNotificationKill->transform().childCount(), 2);
     const Rect zone = RectOf("Canvas/GroupUIBattleRoyale/Zone/IconForceFieldDamage");
     const Color ring = p.At(int(zone.min.x + 1), int(zone.center().y));

@@ -1,10 +1,8 @@
 // The 14 skins and a figure's poses drawn by the game in a window (the X display, or
 // SDL's offscreen driver). Set BOXFIRE_SHOT_DIR to keep the sheets for a look.
 #include <cstdlib>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
 #include "app/GameSetup.h"
 #include "character/CharacterAnimator.h"
@@ -13,27 +11,24 @@
 #include "platform/anim/Animator.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
-#include "platform/render/GLFixture.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Renderer.h"
+#include "support/WindowedGame.h"
 
 namespace bf::test {
 namespace {
 
-class SkinSheet : public ::testing::Test {
+class SkinSheet : public WindowedGame<::testing::Test> {
 protected:
+    SkinSheet() : WindowedGame("character", 2) {}
+
     void SetUp() override {
-        const char* display = std::getenv("DISPLAY");
-        if (!display || !*display)
-            setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        engine = CreateGame({.profilePath = "", .seed = 1, .headless = false});
-        renderer = engine->Get<Renderer>();
-        if (!renderer->hasWindow())
-            GTEST_SKIP() << "no display and no EGL: an OpenGL 3.3 context could not be created";
+        OpenWindow();
+        if (IsSkipped())
+            return;
         engine->RegisterScene("SkinSheet", [](Scene&) {});
         engine->LoadSceneNow("SkinSheet");
         GameObject* floor = engine->CreateGameObject("Floor");
@@ -61,22 +56,6 @@ protected:
         return p;
     }
 
-    Picture Shot(const std::string& name) {
-        engine->StepFrames(2);
-        const char* keep = std::getenv("BOXFIRE_SHOT_DIR");
-        const std::string dir = keep && *keep ? std::string(keep) : ::testing::TempDir();
-        const std::string path = dir + "/boxfire-character-" + std::to_string(getpid()) + "-" + name + ".png";
-        EXPECT_TRUE(renderer->Screenshot(path));
-        Picture p{1, 1, {0, 0, 0}};
-        int channels = 0;
-        if (unsigned char* data = stbi_load(path.c_str(), &p.width, &p.height, &channels, 3)) {
-            p.rgb.assign(data, data + static_cast<size_t>(p.width) * p.height * 3);
-            stbi_image_free(data);
-        }
-        if (!keep || !*keep)
-            std::remove(path.c_str());
-        return p;
-    }
     // Every figure's chest is drawn: its colour is not the sky above it.
     void ExpectDrawn(const Picture& p, const std::vector<Player*>& figures) {
         for (Player* f : figures) {
@@ -87,8 +66,6 @@ protected:
         }
     }
 
-    std::unique_ptr<Engine> engine;
-    Renderer* renderer = nullptr;
     Camera* camera = nullptr;
 };
 

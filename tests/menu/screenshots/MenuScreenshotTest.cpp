@@ -2,63 +2,35 @@
 // offscreen driver), and read back from the picture. Set BOXFIRE_SHOT_DIR to keep the
 // pictures for a look.
 #include <cstdlib>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
 #include "app/GameSetup.h"
 #include "content/MenuBuilder.h"
-#include "platform/render/GLFixture.h"
 #include "platform/render/Renderer.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/ObjectPath.h"
 #include "platform/ui/RectTransform.h"
+#include "support/WindowedGame.h"
 
 namespace bf::test {
 namespace {
 
-class MenuScreenshot : public ::testing::Test {
+class MenuScreenshot : public WindowedGame<::testing::Test> {
 protected:
+    MenuScreenshot() : WindowedGame("menu") {}
+
     void SetUp() override {
-        const char* display = std::getenv("DISPLAY");
-        if (!display || !*display)
-            setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        engine = CreateGame({.profilePath = "", .seed = 1, .headless = false});
-        renderer = engine->Get<Renderer>();
-        if (!renderer->hasWindow())
-            GTEST_SKIP() << "no display and no EGL: an OpenGL 3.3 context could not be created";
+        OpenWindow();
+        if (IsSkipped())
+            return;
         engine->Get<KeyValueStore>()->SetString("FirstPlayername", "OK");
         engine->Get<KeyValueStore>()->SetString("NamePlayer", "TESTER");
         engine->LoadScene("MainMenu");
         engine->StepSeconds(1.2f, 1.0f / 30); // past the menu's fade-in
     }
 
-    Picture Shot(const std::string& name) {
-        engine->StepFrames(1);
-        const char* keep = std::getenv("BOXFIRE_SHOT_DIR");
-        const std::string dir = keep && *keep ? std::string(keep) : ::testing::TempDir();
-        const std::string path = dir + "/boxfire-menu-" + std::to_string(getpid()) + "-" + name + ".png";
-        EXPECT_TRUE(renderer->Screenshot(path));
-        Picture p{1, 1, {0, 0, 0}};
-        int channels = 0;
-        if (unsigned char* data = stbi_load(path.c_str(), &p.width, &p.height, &channels, 3)) {
-            p.rgb.assign(data, data + static_cast<size_t>(p.width) * p.height * 3);
-            stbi_image_free(data);
-        } else {
-            ADD_FAILURE() << "could not read back " << path;
-        }
-        if (!keep || !*keep)
-            std::remove(path.c_str());
-        return p;
-    }
-    Rect RectOf(const std::string& path) {
-        auto found = ObjectPath::Find(*engine, path);
-        EXPECT_TRUE(found) << found.error;
-        return found ? found.object->GetComponent<RectTransform>()->worldRect() : Rect{};
-    }
     void Tap(const std::string& path) {
         Vector2 at = RectOf(path).center();
         engine->Get<EventSystem>()->PointerDown(5000, at);
@@ -72,9 +44,6 @@ protected:
     static bool Near(Color a, Color b, float tolerance = 0.08f) {
         return std::abs(a.r - b.r) < tolerance && std::abs(a.g - b.g) < tolerance && std::abs(a.b - b.b) < tolerance;
     }
-
-    std::unique_ptr<Engine> engine;
-    Renderer* renderer = nullptr;
 };
 
 TEST_F(MenuScreenshot, TheSettingsPageShowsItsSwitchesMarkerAndSliders) {

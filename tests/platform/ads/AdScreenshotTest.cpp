@@ -3,66 +3,37 @@
 // BOXFIRE_SHOT_DIR to keep the pictures for a look.
 #include <cstdlib>
 #include <set>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
 #include "app/GameSetup.h"
 #include "platform/ads/AdService.h"
 #include "platform/ads/BannerView.h"
 #include "platform/ads/HouseAdProvider.h"
 #include "platform/ads/RewardedAd.h"
-#include "platform/render/GLFixture.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/ObjectPath.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "support/WindowedGame.h"
 
 namespace bf::test {
 namespace {
 
-class AdScreenshot : public ::testing::Test {
+class AdScreenshot : public WindowedGame<::testing::Test> {
 protected:
+    AdScreenshot() : WindowedGame("ads") {}
+
     void SetUp() override {
-        const char* display = std::getenv("DISPLAY");
-        if (!display || !*display)
-            setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        engine = CreateGame({.profilePath = "", .seed = 1, .headless = false});
-        renderer = engine->Get<Renderer>();
-        if (!renderer->hasWindow())
-            GTEST_SKIP() << "no display and no EGL: an OpenGL 3.3 context could not be created";
+        OpenWindow();
+        if (IsSkipped())
+            return;
         ads = engine->Get<AdService>();
         ads->house()->SetLoadDelay(0);
         engine->LoadScene("MainMenu");
         engine->StepSeconds(1.2f, 0.1f); // past the menu's fade-in
     }
 
-    Picture Shot(const std::string& name) {
-        engine->StepFrames(1);
-        const char* keep = std::getenv("BOXFIRE_SHOT_DIR");
-        const std::string dir = keep && *keep ? std::string(keep) : ::testing::TempDir();
-        const std::string path = dir + "/boxfire-ads-" + std::to_string(getpid()) + "-" + name + ".png";
-        EXPECT_TRUE(renderer->Screenshot(path));
-        Picture p;
-        int channels = 0;
-        if (unsigned char* data = stbi_load(path.c_str(), &p.width, &p.height, &channels, 3)) {
-            p.rgb.assign(data, data + static_cast<size_t>(p.width) * p.height * 3);
-            stbi_image_free(data);
-        } else {
-            ADD_FAILURE() << "could not read back " << path;
-            p = Picture{1, 1, {0, 0, 0}};
-        }
-        if (!keep || !*keep)
-            std::remove(path.c_str());
-        return p;
-    }
-    Rect RectOf(const std::string& path) {
-        auto found = ObjectPath::Find(*engine, path);
-        EXPECT_TRUE(found) << found.error;
-        return found ? found.object->GetComponent<RectTransform>()->worldRect() : Rect{};
-    }
     static bool Near(Color a, Color b, float tolerance = 0.08f) {
         return std::abs(a.r - b.r) < tolerance && std::abs(a.g - b.g) < tolerance && std::abs(a.b - b.b) < tolerance;
     }
@@ -77,8 +48,6 @@ protected:
         return static_cast<int>(seen.size());
     }
 
-    std::unique_ptr<Engine> engine;
-    Renderer* renderer = nullptr;
     AdService* ads = nullptr;
 };
 
