@@ -19,32 +19,26 @@
 #include "platform/anim/Animator.h"
 #include "platform/physics/Rigidbody.h"
 #include "server/RoomServer.h"
+#include "support/GamePeers.h"
 
 namespace bf::test {
 namespace {
 
-class OnlineCharacter : public ::testing::Test {
+class OnlineCharacter : public GamePeers {
 protected:
     G::ModeGame mode = G::ModeGame::Deathmatch;
-    std::unique_ptr<RoomServer> server;
-    std::vector<std::unique_ptr<Engine>> engines;
     std::vector<Ref<Player>> own; // each peer's own character, on that peer
     std::vector<int> ids;         // their view ids
 
     void SetUp() override {
-        ServerConfig config;
-        config.port = 0;
-        config.sendIntervalMs = 0;
-        server = std::make_unique<RoomServer>(config);
-        std::string error;
-        ASSERT_TRUE(server->Start(&error)) << error;
+        ASSERT_NO_FATAL_FAILURE(StartServer());
         const struct {
             const char* name;
             int skin, team;
         } peers[] = {{"ALICE", 3, 0}, {"BOB", 8, 1}};
         for (const auto& p : peers) {
-            Join(p.name);
-            Engine& e = *engines.back();
+            Engine& e = AddEngine();
+            JoinRoom(engines.size() - 1, p.name);
             e.Get<KeyValueStore>()->SetString("NamePlayer", p.name);
             e.Get<KeyValueStore>()->SetInt("SkinPlayer", p.skin);
         }
@@ -63,55 +57,10 @@ protected:
         }
         StepFor(10);
     }
-    void TearDown() override {
-        engines.clear();
-        server.reset();
-    }
-
-    void Join(const std::string& nick) {
-        NetworkSettings settings;
-        settings.port = server->port();
-        settings.hostWhenAbsent = false;
-        engines.push_back(CreateGame({.profilePath = "", .seed = 7, .headless = true, .network = settings}));
-        NetworkClient& client = *engines.back()->Get<NetworkClient>();
-        client.SetNickName(nick);
-        client.SetSendRate(120);
-        ASSERT_TRUE(client.ConnectUsingSettings("1.3"));
-        ASSERT_TRUE(StepUntil([&] { return client.isConnected(); }));
-        const std::string key = Matchmaking::Key("Deathmatch", 10);
-        RoomOptions options;
-        options.maxPlayers = 10;
-        options.customProperties = {{key, NetValue(key)}};
-        options.propertiesListedInLobby = {key};
-        client.JoinRandomOrCreateRoom({{key, NetValue(key)}}, 10, options);
-        ASSERT_TRUE(StepUntil([&] { return client.inRoom(); })) << nick;
-    }
-    void Step() {
-        server->Poll(0);
-        for (auto& e : engines)
-            e->Frame(1.0f / 120);
-        std::this_thread::sleep_for(std::chrono::microseconds(100));
-    }
-    void StepFor(int frames) {
-        for (int i = 0; i < frames; ++i)
-            Step();
-    }
-    bool StepUntil(const std::function<bool()>& done, int maxSteps = 3000) {
-        for (int i = 0; i < maxSteps; ++i) {
-            Step();
-            if (done())
-                return true;
-        }
-        return false;
-    }
     // Peer `peer`'s copy of the character owned by `owner`.
     Player* CopyOn(size_t peer, size_t owner) {
         NetworkView* v = engines[peer]->Get<NetworkClient>()->GetView(ids[owner]);
         return v ? v->GetComponent<Player>() : nullptr;
-    }
-    G& Match(size_t peer) {
-        EngineScope scope(*engines[peer]);
-        return *G::Instance;
     }
 };
 

@@ -16,24 +16,18 @@
 #include "platform/ui/ObjectPath.h"
 #include "platform/ui/Text.h"
 #include "server/RoomServer.h"
+#include "support/GamePeers.h"
 
 namespace bf::test {
 namespace {
 
-class TwoPeers : public ::testing::Test {
+class TwoPeers : public GamePeers {
 protected:
-    std::unique_ptr<RoomServer> server;
-    std::vector<std::unique_ptr<Engine>> engines;
     const char* scene = "Deathmatch";
     int peerCount = 2;
 
     void SetUp() override {
-        ServerConfig config;
-        config.port = 0;
-        config.sendIntervalMs = 0; // lockstep: what a Poll produces leaves with it
-        server = std::make_unique<RoomServer>(config);
-        std::string error;
-        ASSERT_TRUE(server->Start(&error)) << error;
+        ASSERT_NO_FATAL_FAILURE(StartServer());
         for (int i = 0; i < peerCount; ++i)
             Join(std::string(1, static_cast<char>('a' + i)));
         for (auto& e : engines) {
@@ -47,60 +41,17 @@ protected:
             Match(peer).statusGame = G::StatusGame::SearchingForPlayer;
         StepFor(3);
     }
-    void TearDown() override {
-        engines.clear();
-        server.reset();
-    }
-
     // A game engine that joins the room of a deathmatch key, after the ones before it.
     void Join(const std::string& nick) {
-        NetworkSettings settings;
-        settings.port = server->port();
-        settings.hostWhenAbsent = false;
-        engines.push_back(CreateGame({.profilePath = "", .seed = 7, .headless = true, .network = settings}));
-        RegisterStandInIdentity(*engines.back());
-        NetworkClient& client = Client(engines.size() - 1);
-        client.SetNickName(nick);
-        client.SetSendRate(120);
-        ASSERT_TRUE(client.ConnectUsingSettings("1.3"));
-        ASSERT_TRUE(StepUntil([&] { return client.isConnected(); }));
-        const std::string key = Matchmaking::Key("Deathmatch", 10);
-        RoomOptions options;
-        options.maxPlayers = 10;
-        options.customProperties = {{key, NetValue(key)}};
-        options.propertiesListedInLobby = {key};
-        client.JoinRandomOrCreateRoom({{key, NetValue(key)}}, 10, options);
-        ASSERT_TRUE(StepUntil([&] { return client.inRoom(); })) << nick;
+        RegisterStandInIdentity(AddEngine());
+        ASSERT_NO_FATAL_FAILURE(JoinRoom(engines.size() - 1, nick));
         ASSERT_TRUE(StepUntil([&] { return Client(0).currentRoom()->playerCount() == static_cast<int>(engines.size()); }));
     }
 
-    NetworkClient& Client(size_t peer) { return *engines[peer]->Get<NetworkClient>(); }
-    G& Match(size_t peer) {
-        EngineScope scope(*engines[peer]);
-        return *G::Instance;
-    }
     std::string TextOf(size_t peer, const std::string& path) {
         ObjectPath::Result found = ObjectPath::Find(*engines[peer], path);
         Text* text = found ? found.object->GetComponentInChildren<Text>(true) : nullptr;
         return text ? text->text : "<no text>";
-    }
-    void Step() {
-        server->Poll(0);
-        for (auto& e : engines)
-            e->Frame(1.0f / 120);
-        std::this_thread::sleep_for(std::chrono::microseconds(100));
-    }
-    void StepFor(int frames) {
-        for (int i = 0; i < frames; ++i)
-            Step();
-    }
-    bool StepUntil(const std::function<bool()>& done, int maxSteps = 3000) {
-        for (int i = 0; i < maxSteps; ++i) {
-            Step();
-            if (done())
-                return true;
-        }
-        return false;
     }
 };
 

@@ -1,0 +1,92 @@
+#pragma once
+// Real game engines, composed as `boxfire --headless` does with a network, in one room of a
+// real room server, stepped in lockstep over loopback. The server binds an ephemeral port,
+// so parallel test runs never meet.
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/GameSetup.h"
+#include "match/GameManager.h"
+#include "network/Matchmaking.h"
+#include "platform/core/Engine.h"
+#include "platform/net/NetworkClient.h"
+#include "server/RoomServer.h"
+
+namespace bf::test {
+
+class GamePeers : public ::testing::Test {
+protected:
+    std::unique_ptr<RoomServer> server;
+    std::vector<std::unique_ptr<Engine>> engines;
+
+    void TearDown() override {
+        engines.clear();
+        server.reset();
+    }
+
+    // Call through ASSERT_NO_FATAL_FAILURE: a test cannot go on without its server.
+    void StartServer() {
+        ServerConfig config;
+        config.port = 0;
+        config.sendIntervalMs = 0; // lockstep: what a Poll produces leaves with it
+        server = std::make_unique<RoomServer>(config);
+        std::string error;
+        ASSERT_TRUE(server->Start(&error)) << error;
+    }
+    // A fresh game engine that will connect to the server, after the ones before it.
+    Engine& AddEngine() {
+        NetworkSettings settings;
+        settings.port = server->port();
+        settings.hostWhenAbsent = false;
+        engines.push_back(CreateGame({.profilePath = "", .seed = 7, .headless = true, .network = settings}));
+        return *engines.back();
+    }
+    // Connects `peer` as `nick` and joins (or creates) the room of a deathmatch key.
+    void JoinRoom(size_t peer, const std::string& nick) {
+        NetworkClient& client = Client(peer);
+        client.SetNickName(nick);
+        client.SetSendRate(120);
+        ASSERT_TRUE(client.ConnectUsingSettings("1.3"));
+        ASSERT_TRUE(StepUntil([&] { return client.isConnected(); }));
+        const std::string key = Matchmaking::Key("Deathmatch", 10);
+        RoomOptions options;
+        options.maxPlayers = 10;
+        options.customProperties = {{key, NetValue(key)}};
+        options.propertiesListedInLobby = {key};
+        client.JoinRandomOrCreateRoom({{key, NetValue(key)}}, 10, options);
+        ASSERT_TRUE(StepUntil([&] { return client.inRoom(); })) << nick;
+    }
+
+    NetworkClient& Client(size_t peer) { return *engines[peer]->Get<NetworkClient>(); }
+    GameManager& Match(size_t peer) {
+        EngineScope scope(*engines[peer]);
+        return *GameManager::Instance;
+    }
+    // One frame of 1/120 s on every engine, after the server's poll.
+    void Step() {
+        server->Poll(0);
+        for (auto& e : engines)
+            e->Frame(1.0f / 120);
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    void StepFor(int frames) {
+        for (int i = 0; i < frames; ++i)
+            Step();
+    }
+    bool StepUntil(const std::function<bool()>& done, int maxSteps = 3000) {
+        for (int i = 0; i < maxSteps; ++i) {
+            Step();
+            if (done())
+                return true;
+        }
+        return false;
+    }
+};
+
+} // namespace bf::test
