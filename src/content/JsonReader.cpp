@@ -27,6 +27,13 @@ std::optional<JsonReader::At> JsonReader::Member(const At& at, std::string_view 
     return At{&*it, Join(at.path, key)};
 }
 
+std::optional<JsonReader::At> JsonReader::Field(const At& at, std::string_view key, bool required) {
+    auto m = Member(at, key);
+    if (!m && required)
+        Fail(Join(at.path, key), "is required");
+    return m;
+}
+
 bool JsonReader::Object(const At& at, std::initializer_list<std::string_view> keys) {
     if (!at.value->is_object()) {
         Fail(at.path, fmt::format("must be an object, not {}", TypeName(*at.value)));
@@ -44,12 +51,9 @@ bool JsonReader::Object(const At& at, std::initializer_list<std::string_view> ke
 
 std::vector<JsonReader::At> JsonReader::Array(const At& at, std::string_view key, bool required) {
     std::vector<At> out;
-    auto m = Member(at, key);
-    if (!m) {
-        if (required)
-            Fail(Join(at.path, key), "is required");
+    auto m = Field(at, key, required);
+    if (!m)
         return out;
-    }
     if (!m->value->is_array()) {
         Fail(m->path, fmt::format("must be an array, not {}", TypeName(*m->value)));
         return out;
@@ -62,12 +66,9 @@ std::vector<JsonReader::At> JsonReader::Array(const At& at, std::string_view key
 std::vector<std::pair<std::string, JsonReader::At>> JsonReader::Members(const At& at, std::string_view key,
                                                                        bool required) {
     std::vector<std::pair<std::string, At>> out;
-    auto m = Member(at, key);
-    if (!m) {
-        if (required)
-            Fail(Join(at.path, key), "is required");
+    auto m = Field(at, key, required);
+    if (!m)
         return out;
-    }
     if (!m->value->is_object()) {
         Fail(m->path, fmt::format("must be an object, not {}", TypeName(*m->value)));
         return out;
@@ -78,12 +79,9 @@ std::vector<std::pair<std::string, JsonReader::At>> JsonReader::Members(const At
 }
 
 std::string JsonReader::String(const At& at, std::string_view key, bool required, std::string fallback) {
-    auto m = Member(at, key);
-    if (!m) {
-        if (required)
-            Fail(Join(at.path, key), "is required");
+    auto m = Field(at, key, required);
+    if (!m)
         return fallback;
-    }
     if (!m->value->is_string() || m->value->get_ref<const std::string&>().empty()) {
         Fail(m->path, "must be a non-empty string");
         return fallback;
@@ -114,12 +112,9 @@ int JsonReader::Int(const At& at, std::string_view key, int fallback, int min, i
 }
 
 float JsonReader::Number(const At& at, std::string_view key, float fallback, float min, float max, bool required) {
-    auto m = Member(at, key);
-    if (!m) {
-        if (required)
-            Fail(Join(at.path, key), "is required");
+    auto m = Field(at, key, required);
+    if (!m)
         return fallback;
-    }
     if (!m->value->is_number()) {
         Fail(m->path, fmt::format("must be a number, not {}", TypeName(*m->value)));
         return fallback;
@@ -133,12 +128,9 @@ float JsonReader::Number(const At& at, std::string_view key, float fallback, flo
 }
 
 Vector2 JsonReader::Vec2(const At& at, std::string_view key, Vector2 fallback, bool required) {
-    auto m = Member(at, key);
-    if (!m) {
-        if (required)
-            Fail(Join(at.path, key), "is required");
+    auto m = Field(at, key, required);
+    if (!m)
         return fallback;
-    }
     const Json& v = *m->value;
     if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) {
         Fail(m->path, "must be an array of 2 numbers");
@@ -148,12 +140,9 @@ Vector2 JsonReader::Vec2(const At& at, std::string_view key, Vector2 fallback, b
 }
 
 Vector3 JsonReader::Vec3(const At& at, std::string_view key, Vector3 fallback, bool required, bool positive) {
-    auto m = Member(at, key);
-    if (!m) {
-        if (required)
-            Fail(Join(at.path, key), "is required");
+    auto m = Field(at, key, required);
+    if (!m)
         return fallback;
-    }
     const Json& v = *m->value;
     if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number()) {
         Fail(m->path, "must be an array of 3 numbers");
@@ -192,12 +181,9 @@ std::optional<Color> JsonReader::ParseColor(std::string_view hex) {
 }
 
 Color JsonReader::ColorValue(const At& at, std::string_view key, Color fallback, bool required) {
-    auto m = Member(at, key);
-    if (!m) {
-        if (required)
-            Fail(Join(at.path, key), "is required");
+    auto m = Field(at, key, required);
+    if (!m)
         return fallback;
-    }
     std::optional<Color> c;
     if (m->value->is_string())
         c = ParseColor(m->value->get_ref<const std::string&>());

@@ -55,6 +55,9 @@ public:
     static std::optional<Color> ParseColor(std::string_view hex);
 
 private:
+    // Member(), recording "is required" when a `required` member is absent.
+    std::optional<At> Field(const At& at, std::string_view key, bool required);
+
     std::string file_;
     std::vector<ContentError>& errors_;
 };
