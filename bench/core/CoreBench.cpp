@@ -5,6 +5,12 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UISystem.h"
 
 using namespace bf;
 
@@ -63,6 +69,53 @@ void BM_FrameWithSequences(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0) * 2);
 }
 BENCHMARK(BM_FrameWithSequences)->Arg(100)->Arg(1000);
+
+// A HUD: a canvas of 2000 UI objects (panels of rows, each an image with a label or a
+// button) whose components have no per-frame hook, beside a few that update it. The
+// second argument adds the UI system, which lays the canvas out and builds its quads
+// every frame; without it the figure is the engine's own cost of the components.
+class HudController : public Component {
+public:
+    Ref<Text> label;
+    int frames = 0;
+    void Update() override {
+        if (label)
+            label->text = std::to_string(++frames);
+    }
+};
+
+void BM_FrameWithHudTree(benchmark::State& state) {
+    Engine engine{EngineOptions{.seed = 1}};
+    if (state.range(1))
+        engine.AddSubsystem<UISystem>(engine);
+    GameObject* canvas = engine.CreateGameObject("Canvas");
+    canvas->AddComponent<RectTransform>();
+    canvas->AddComponent<Canvas>();
+    int objects = 1;
+    while (objects < state.range(0)) {
+        GameObject* panel = engine.CreateGameObject("Panel", &canvas->transform());
+        panel->AddComponent<RectTransform>();
+        panel->AddComponent<Image>();
+        ++objects;
+        Text* last = nullptr;
+        for (int row = 0; row < 9 && objects < state.range(0); ++row, ++objects) {
+            GameObject* go = engine.CreateGameObject("Row", &panel->transform());
+            go->AddComponent<RectTransform>();
+            if (row % 3 == 0) {
+                go->AddComponent<Image>();
+                go->AddComponent<Button>();
+            } else {
+                last = go->AddComponent<Text>();
+            }
+        }
+        if (objects % 200 < 10)
+            panel->AddComponent<HudController>()->label = last;
+    }
+    for (auto _ : state)
+        engine.Frame(kFrame);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_FrameWithHudTree)->Args({2000, 0})->Args({2000, 1});
 
 // Bullets: a template instantiated, flown for a few frames and destroyed, among a
 // standing crowd of other objects.

@@ -22,6 +22,8 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/UISystem.h"
 #include "server/EmbeddedServer.h"
+#include "weapons/GunTemplates.h"
+#include "weapons/WeaponFields.h"
 
 namespace bf {
 
@@ -62,6 +64,8 @@ std::unique_ptr<Engine> CreateGame(const GameSettings& settings) {
     RegisterContent(*engine);
     RegisterCharacterTemplates(*engine);
     RegisterCharacterFields();
+    RegisterWeaponTemplates(*engine);
+    RegisterWeaponFields();
     return engine;
 }
 

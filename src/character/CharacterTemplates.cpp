@@ -210,12 +210,9 @@ void RegisterCharacterTemplates(Engine& engine) {
 }
 
 void RegisterCharacterFields() {
-    auto player = FieldRegistry::Register<Player>("Player");
-    Player::Expose(player);
-    auto camera = FieldRegistry::Register<MainCamera>("MainCamera");
-    MainCamera::Expose(camera);
-    auto skin = FieldRegistry::Register<SkinPlayer>("SkinPlayer");
-    SkinPlayer::Expose(skin);
+    FieldRegistry::Expose<Player>("Player");
+    FieldRegistry::Expose<MainCamera>("MainCamera");
+    FieldRegistry::Expose<SkinPlayer>("SkinPlayer");
 }
 
 } // namespace bf

@@ -253,8 +253,8 @@ void Player::ShowBar(RectTransform* bar, float value, float maximum) {
     const float shown = std::max(0.0f, value);
     bar->sizeDelta = {Mathf::Lerp(0, kBarWidth, maximum > 0 ? shown / maximum : 0), kBarHeight};
     Transform* parent = bar->transform().parent();
-    if (parent && parent->childCount() > 1)
-        if (auto* text = parent->GetChild(1)->gameObject().GetComponent<Text>())
+    if (GameObject* label = ChildAt(parent ? &parent->gameObject() : nullptr, 1))
+        if (auto* text = label->GetComponent<Text>())
             text->text = fmt::format("{}/{}", static_cast<int>(shown), static_cast<int>(maximum));
 }
 

@@ -81,16 +81,16 @@ void Player::BindHud() {
         }
     if (jumpButton) {
         jumpButton->onClick.RemoveAllListeners();
-        jumpButton->onClick.AddListener(this, [this] { ButtonJump(); });
+        jumpButton->onClick.AddListener(this, &Player::ButtonJump);
     }
     if (aimButton) {
         aimButton->onClick.RemoveAllListeners();
-        aimButton->onClick.AddListener(this, [this] { ButtonAim(); });
+        aimButton->onClick.AddListener(this, &Player::ButtonAim);
     }
     // Entries of earlier characters stay; theirs are inert once those characters are gone.
     if (runButton) {
-        runButton->AddListener(EventTriggerType::PointerDown, this, [this](const PointerEventData&) { OnPointerDownRun(); });
-        runButton->AddListener(EventTriggerType::PointerUp, this, [this](const PointerEventData&) { OnPointerUpRun(); });
+        runButton->AddListener(EventTriggerType::PointerDown, this, &Player::OnPointerDownRun);
+        runButton->AddListener(EventTriggerType::PointerUp, this, &Player::OnPointerUpRun);
     }
 }
 

@@ -41,13 +41,14 @@ constexpr SceneEntry kScenes[] = {
 } // namespace
 
 void RegisterContent(Engine& engine) {
+    // Each gameplay folder's exported fields, for the driver's `objects`.
+    RegisterMenuFields();
+    RegisterMatchFields();
     for (const SceneEntry& entry : kScenes)
         engine.RegisterScene(entry.name, [&engine, build = entry.build](Scene& scene) { build(engine, scene); });
     RegisterMatchTemplates(engine);
     RegisterHouseAds(engine);
     RegisterSoundTemplates(engine);
-    RegisterMenuFields();
-    RegisterMatchFields();
 }
 
 std::vector<std::string_view> ContentSceneNames() {

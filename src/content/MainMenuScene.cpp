@@ -43,7 +43,7 @@ void BuildHeader(MenuBuilder& ui, GameObject* canvas, MainMenu* menu) {
     ui.Paint(header, kBar, SpriteShape::None);
 
     Button* name = ui.MakeButton("NameButton", header, {0, 0.5f}, {170, 0}, {300, 64}, kPlate, menu,
-                                 [menu] { menu->PanelNamePlayer(); });
+                                 &MainMenu::PanelNamePlayer);
     menu->namePlayerText = ui.Label("NamePlayerText", &name->gameObject(), "", 26);
     menu->eloText = ui.Label("EloText", ui.Rect("Elo", header, {0, 0.5f}, {430, 0}, {180, 64}), "", 24,
                              TextAnchor::MiddleLeft, kAccent);
@@ -96,7 +96,8 @@ void BuildTabs(MenuBuilder& ui, GameObject* canvas, MainMenu* menu) {
     for (int i = 0; i < 5; ++i) {
         const Tab& t = entries[i];
         Button* tab = ui.Marked(t.name, tabs, {0.1f + 0.2f * static_cast<float>(i), 0.5f}, {0, 0},
-                                    {220, 70}, t.caption, 24, menu, [menu, h = t.handler] { (menu->*h)(); });
+                                {220, 70}, t.caption, 24);
+        tab->onClick.AddListener(menu, t.handler);
         menu->*t.android = &tab->gameObject();
         menu->*t.ios = &tab->gameObject();
     }
@@ -132,7 +133,8 @@ void BuildHomePage(MenuBuilder& ui, GameObject* page, MainMenu* menu) {
         const Mode& m = modes[i];
         Button* button =
             ui.Marked(m.name, page, {0.5f, 1}, {-465 + 310 * static_cast<float>(i), -135}, {280, 150}, m.caption, 28,
-                      menu, [menu, i] { menu->ButtonModeGame(i); }, true);
+                      true);
+        button->onClick.AddListener(menu, &MainMenu::ButtonModeGame, i);
         Text* hint = ui.Label("Hint", &button->gameObject(), m.hint, 20, TextAnchor::LowerCenter, kMuted);
         hint->GetComponent<RectTransform>()->sizeDelta = {0, -30};
         menu->*m.field = &button->gameObject();
@@ -140,20 +142,20 @@ void BuildHomePage(MenuBuilder& ui, GameObject* page, MainMenu* menu) {
     BuildUpgradePanels(ui, page, menu);
     // The rewarded-video money offer, in the title row clear of the top banner. It stays
     // off until the ads service says a video is ready, which is the ads' part.
-    Button* offer = ui.MakeButton("MoneyOfferButton", page, {1, 1}, {-110, -32}, {200, 52}, kPlay, menu, nullptr);
+    Button* offer = ui.MakeButton("MoneyOfferButton", page, {1, 1}, {-110, -32}, {200, 52}, kPlay);
     offer->SetInteractable(false);
     ui.Paint(ui.Rect("Status", &offer->gameObject(), {0, 0.5f}, {26, 0}, {22, 22}), kDanger, SpriteShape::Circle)
         ->raycastTarget = false;
     Text* offerLabel = ui.Label("Label", &offer->gameObject(), "FREE $800", 22);
     offerLabel->GetComponent<RectTransform>()->anchorMin = {0.2f, 0};
     Button* play = ui.MakeButton("PlayButton", page, {0.5f, 0}, {0, 70}, {360, 100}, kPlay, menu,
-                                 [menu] { menu->OnClickPlay(); });
+                                 &MainMenu::OnClickPlay);
     ui.Label("Label", &play->gameObject(), "PLAY", 44);
     Button* ranking = ui.MakeButton("RankingButton", page, {0, 0}, {110, 70}, {180, 70}, kPlate, menu,
-                                    [menu] { menu->Ranking(); });
+                                    &MainMenu::Ranking);
     ui.Label("Label", &ranking->gameObject(), "RANKING", 22);
     Button* exit = ui.MakeButton("ExitButton", page, {1, 0}, {-110, 70}, {180, 70}, kDanger, menu,
-                                 [menu] { menu->ExitGame(); });
+                                 &MainMenu::ExitGame);
     ui.Label("Label", &exit->gameObject(), "EXIT", 22);
 }
 
@@ -164,7 +166,7 @@ void BuildMoreGamePage(MenuBuilder& ui, GameObject* page, MainMenu* menu) {
         const float x = -525 + 150 * static_cast<float>(i % kColumns);
         const float y = 150 - 80 * static_cast<float>(i / kColumns);
         Button* game = ui.MakeButton("Game" + std::to_string(i), page, {0.5f, 0.5f}, {x, y - 20}, {130, 62},
-                                     kPlate, menu, [menu, i] { menu->LinkToGooglePlay(i); });
+                                     kPlate, menu, &MainMenu::LinkToGooglePlay, i);
         ui.Label("Label", &game->gameObject(), "GAME " + std::to_string(i + 1), 20);
     }
 }
@@ -187,7 +189,7 @@ void BuildRatePanel(MenuBuilder& ui, GameObject* canvas, MainMenu* menu) {
     };
     for (const Answer& a : answers) {
         Button* button = ui.MakeButton(a.name, box, {0.5f, 0}, {a.x, 55}, {170, 64}, a.color, menu,
-                                       [menu, h = a.handler] { (menu->*h)(); });
+                                       a.handler);
         ui.Label("Label", &button->gameObject(), a.caption, 24);
     }
     panel->SetActive(false);
@@ -211,10 +213,10 @@ void BuildNamePanel(MenuBuilder& ui, GameObject* canvas, MainMenu* menu) {
     creator->inputField = field;
 
     Button* confirm = ui.MakeButton("ConfirmButton", box, {0.5f, 0}, {0, 55}, {220, 64}, kPlay, creator,
-                                    [creator] { creator->OnSubmit(); });
+                                    &CreatorPlayername::OnSubmit);
     ui.Label("Label", &confirm->gameObject(), "OK", 26);
     Button* close = ui.MakeButton("CloseButton", box, {1, 1}, {-35, -35}, {48, 48}, kDanger, creator,
-                                  [creator] { creator->OnCancel(); });
+                                  &CreatorPlayername::OnCancel);
     ui.Paint(ui.Rect("Icon", &close->gameObject(), {0.5f, 0.5f}, {0, 0}, {26, 26}), kText, SpriteShape::Cross)
         ->raycastTarget = false;
     menu->namePlayerPanel = panel;

@@ -165,7 +165,7 @@ void BuildWeaponCards(MenuBuilder& ui, GameObject* canvas, G* match) {
     for (int slot = 0; slot < 2; ++slot) {
         const std::string n = std::to_string(slot + 1);
         Button* button = ui.MakeButton("Weapon" + n, canvas, {0.5f, 0}, {slot == 0 ? -94.0f : 94.0f, 48}, {180, 72},
-                                       kGlass, nullptr, nullptr);
+                                       kGlass);
         GameObject* choose = ui.Fill("BackgroundChoose" + n, &button->gameObject());
         Plate(ui, choose, menukit::kAccent);
         choose->SetActive(slot == 0);
@@ -182,8 +182,7 @@ void BuildWeaponCards(MenuBuilder& ui, GameObject* canvas, G* match) {
         Plate(ui, prompt, kGlass);
         GameObject* cardArea = ui.Rect("Card", prompt, {0.5f, 1}, {0, -31}, {172, 56});
         cards[static_cast<size_t>(slot + 2)] = CardElements(ui, cardArea, slot + 3);
-        Button* pick = ui.MakeButton("WeaponPickup" + n, prompt, {0.5f, 0}, {0, 19}, {164, 30}, menukit::kAccent,
-                                     nullptr, nullptr);
+        Button* pick = ui.MakeButton("WeaponPickup" + n, prompt, {0.5f, 0}, {0, 19}, {164, 30}, menukit::kAccent);
         ui.Label("Label", &pick->gameObject(), "PICK UP", 15, TextAnchor::MiddleCenter, {0.1f, 0.08f, 0.05f, 1})
             ->raycastTarget = false;
         (slot == 0 ? match->weaponPickup1 : match->weaponPickup2) = pick;
@@ -392,7 +391,7 @@ void BuildMiniMap(MenuBuilder& ui, GameObject* canvas, G* match) {
 
 void BuildCorner(MenuBuilder& ui, GameObject* canvas, G* match) {
     Button* pause = ui.MakeButton("SettingButton", canvas, {1, 1}, {-42, -36}, {60, 52}, kGlass, match,
-                                  [match] { match->PanelSetting(); });
+                                  &G::PanelSetting);
     Icon(ui, "Icon", &pause->gameObject(), {0.5f, 0.5f}, {0, 0}, 24, SpriteShape::Pause, menukit::kText);
     Write(ui, "PingText", canvas, {1, 1}, {-140, -24}, {120, 20}, "PING -- ms", 13, TextAnchor::MiddleRight, kHealth);
     Write(ui, "FpsText", canvas, {1, 1}, {-140, -46}, {120, 20}, "-- FPS", 13, TextAnchor::MiddleRight,
@@ -419,9 +418,11 @@ void BuildSearch(MenuBuilder& ui, GameObject* canvas, G* match) {
     }
 }
 
+// A captioned button whose click runs `handler` on `owner`.
+template <class Owner, class Handler>
 Button* Press(MenuBuilder& ui, const std::string& name, GameObject* parent, Vector2 at, Vector2 offset, Vector2 size,
-              const std::string& caption, Color color, const Object* owner, std::function<void()> onClick) {
-    Button* button = ui.MakeButton(name, parent, at, offset, size, color, owner, std::move(onClick));
+              const std::string& caption, Color color, Owner* owner, Handler handler) {
+    Button* button = ui.MakeButton(name, parent, at, offset, size, color, owner, handler);
     ui.Label("Label", &button->gameObject(), caption, 24)->raycastTarget = false;
     return button;
 }
@@ -436,9 +437,9 @@ GameObject* BuildSettingPanel(MenuBuilder& ui, GameObject* canvas, G* match, Res
     GameObject* body = ui.Rect("Body", panel, {0.5f, 1}, {0, -230}, {1200, 440});
     BuildSettingsBody(ui, body, BuildControlEditor(ui, canvas), scaler);
     Press(ui, "CloseButton", panel, {0.5f, 0}, {-130, 55}, {220, 70}, "RESUME", menukit::kPlay, shell,
-          [shell] { shell->ClosePanel(); });
+          &UIPanel::ClosePanel);
     Press(ui, "ExitButton", panel, {0.5f, 0}, {130, 55}, {220, 70}, "EXIT", menukit::kDanger, match,
-          [match] { match->ExitGame(); });
+          &G::ExitGame);
     panel->SetActive(false);
     return panel;
 }
@@ -462,12 +463,12 @@ GameObject* BuildResultPanel(MenuBuilder& ui, GameObject* canvas, const char* na
         result->bossText = Write(ui, "BossText", box, {0.5f, 1}, {120, -270}, {220, 40}, "", 24);
     }
     Button* triple = ui.MakeButton("TripleMoneyButton", box, {0.5f, 0}, {-150, 70}, {270, 80}, menukit::kPlay, match,
-                                   [match] { match->OnClickWatchAdToWatchAdsX3Money(); });
+                                   &G::OnClickWatchAdToWatchAdsX3Money);
     Write(ui, "Caption", &triple->gameObject(), {0.5f, 1}, {0, -16}, {260, 24}, "WATCH AD  x3", 16);
     result->extraMoneyText =
         Write(ui, "ExtraMoneyText", &triple->gameObject(), {0.5f, 0}, {0, 26}, {260, 40}, "", 28);
     Press(ui, "ExitButton", box, {0.5f, 0}, {150, 70}, {270, 80}, "EXIT", menukit::kPlate, match,
-          [match] { match->ExitGame(); });
+          &G::ExitGame);
     panel->SetActive(false);
     return panel;
 }

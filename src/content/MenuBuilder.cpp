@@ -50,19 +50,15 @@ Text* MenuBuilder::Label(const std::string& name, GameObject* parent, const std:
 }
 
 Button* MenuBuilder::MakeButton(const std::string& name, GameObject* parent, Vector2 at, Vector2 offset,
-                                Vector2 size, Color color, const Object* owner, std::function<void()> onClick) {
+                                Vector2 size, Color color) {
     GameObject* go = Rect(name, parent, at, offset, size);
     Paint(go, color);
-    auto* button = go->AddComponent<Button>();
-    if (onClick)
-        button->onClick.AddListener(owner, std::move(onClick));
-    return button;
+    return go->AddComponent<Button>();
 }
 
 Button* MenuBuilder::Marked(const std::string& name, GameObject* parent, Vector2 at, Vector2 offset, Vector2 size,
-                            const std::string& caption, int captionSize, const Object* owner,
-                            std::function<void()> onClick, bool framed) {
-    Button* button = MakeButton(name, parent, at, offset, size, kPlate, owner, std::move(onClick));
+                            const std::string& caption, int captionSize, bool framed) {
+    Button* button = MakeButton(name, parent, at, offset, size, kPlate);
     GameObject* marker = Fill("Selected", &button->gameObject());
     Paint(marker, kAccent, SpriteShape::RoundedRect)->raycastTarget = false;
     if (framed)
@@ -73,7 +69,7 @@ Button* MenuBuilder::Marked(const std::string& name, GameObject* parent, Vector2
 }
 
 Slider* MenuBuilder::MakeSlider(const std::string& name, GameObject* parent, Vector2 at, Vector2 offset,
-                                Vector2 size, const Object* owner, std::function<void()> onChange) {
+                                Vector2 size) {
     // The track is the slider's own rect and catches the presses; the handle travels
     // inside an area inset by its radius, so both ends of the value stay reachable.
     GameObject* go = Rect(name, parent, at, offset, size);
@@ -95,12 +91,11 @@ Slider* MenuBuilder::MakeSlider(const std::string& name, GameObject* parent, Vec
     auto* slider = go->AddComponent<Slider>();
     slider->fillRect = fill->GetComponent<RectTransform>();
     slider->handleRect = knob->GetComponent<RectTransform>();
-    slider->onValueChanged.AddListener(owner, [onChange = std::move(onChange)](float) { onChange(); });
     return slider;
 }
 
-MenuBuilder::Switch MenuBuilder::MakeSwitch(const std::string& name, GameObject* parent, Vector2 at, Vector2 offset,
-                                            const Object* owner, std::function<void(int)> onPress) {
+MenuBuilder::Switch MenuBuilder::MakeSwitch(const std::string& name, GameObject* parent, Vector2 at,
+                                            Vector2 offset) {
     constexpr Vector2 kSize{120, 54};
     GameObject* go = Rect(name, parent, at, offset, kSize);
     struct Face {
@@ -108,14 +103,12 @@ MenuBuilder::Switch MenuBuilder::MakeSwitch(const std::string& name, GameObject*
         const char* caption;
         Color color, captionColor;
         bool knobRight; // the knob sits at the end the switch is set to, the caption in the other half
-        int asks;       // the state a press asks for
     };
-    const Face faces[] = {{"Off", "OFF", kPlate, kMuted, false, 1}, {"On", "ON", kPlay, kText, true, 0}};
+    const Face faces[] = {{"Off", "OFF", kPlate, kMuted, false}, {"On", "ON", kPlay, kText, true}};
     GameObject* made[2] = {};
     for (int i = 0; i < 2; ++i) {
         const Face& f = faces[i];
-        Button* face = MakeButton(f.name, go, {0.5f, 0.5f}, {0, 0}, kSize, f.color, owner,
-                                  [onPress, asks = f.asks] { onPress(asks); });
+        Button* face = MakeButton(f.name, go, {0.5f, 0.5f}, {0, 0}, kSize, f.color);
         const float knob = kSize.y - 10;
         const float knobX = (f.knobRight ? -1.0f : 1.0f) * (5 + knob / 2);
         Paint(Rect("Knob", &face->gameObject(), {f.knobRight ? 1.0f : 0.0f, 0.5f}, {knobX, 0}, {knob, knob}), kText,

@@ -16,9 +16,10 @@ namespace {
 
 // An upgrade button: a dark edge (the button) round a plate (child 0) whose children are
 // 0 a decoration, 1 the price, 2 the max marker and, with `secondMax`, 3 another one.
+// A click runs `handler(type)` on the menu.
 Button* UpgradeButton(MenuBuilder& ui, GameObject* panel, const std::string& name, float x, float width,
-                      bool gem, MainMenu* menu, std::function<void()> onClick) {
-    Button* button = ui.MakeButton(name, panel, {0, 0.5f}, {x, 0}, {width, 62}, kGround, menu, std::move(onClick));
+                      bool gem, MainMenu* menu, void (MainMenu::*handler)(int), int type) {
+    Button* button = ui.MakeButton(name, panel, {0, 0.5f}, {x, 0}, {width, 62}, kGround, menu, handler, type);
     GameObject* plate = ui.Inset("Plate", &button->gameObject(), 3);
     ui.Paint(plate, menu->unavailableColor)->raycastTarget = false;
     if (gem) {
@@ -75,10 +76,8 @@ void BuildUpgradePanels(MenuBuilder& ui, GameObject* homePage, MainMenu* menu) {
         menu->*t.levelText = ui.Label("Text", ui.Rect("Level", panel, {0, 0.5f}, {160, -16}, {140, 28}), "", 20,
                                       TextAnchor::MiddleLeft, kAccent);
         menu->*t.currentText = ui.Label("Text", ui.Rect("Current", panel, {0, 0.5f}, {283, 0}, {86, 50}), "", 30);
-        menu->*t.money = UpgradeButton(ui, panel, "MoneyButton", 405, 140, false, menu,
-                                       [menu, h = t.handler] { (menu->*h)(0); });
-        menu->*t.gem = UpgradeButton(ui, panel, "GemButton", 538, 104, true, menu,
-                                     [menu, h = t.handler] { (menu->*h)(1); });
+        menu->*t.money = UpgradeButton(ui, panel, "MoneyButton", 405, 140, false, menu, t.handler, 0);
+        menu->*t.gem = UpgradeButton(ui, panel, "GemButton", 538, 104, true, menu, t.handler, 1);
     }
 }
 

@@ -49,7 +49,7 @@ float RowTop(int i) { return kTop + static_cast<float>(i) * (kRow + kGap); }
 void BindControlEditor(GameObject* editor, Setting* setting) {
     Transform* reset = editor ? editor->transform().Find("Bar/DefaultButton") : nullptr;
     if (auto* button = reset ? reset->gameObject().GetComponent<Button>() : nullptr)
-        button->onClick.AddListener(setting, [setting] { setting->OnClickDefaultControl(); });
+        button->onClick.AddListener(setting, &Setting::OnClickDefaultControl);
 }
 
 } // namespace
@@ -87,8 +87,8 @@ GameObject* BuildControlEditor(MenuBuilder& ui, GameObject* canvas) {
         auto* drag = copy->AddComponent<UIDrag>();
         drag->type = static_cast<UIDrag::Type>(type);
         auto* trigger = copy->AddComponent<EventTrigger>();
-        trigger->AddListener(EventTriggerType::BeginDrag, drag, [drag](const PointerEventData& e) { drag->BeginDrag(e); });
-        trigger->AddListener(EventTriggerType::Drag, drag, [drag](const PointerEventData& e) { drag->Drag(e); });
+        trigger->AddListener(EventTriggerType::BeginDrag, drag, &UIDrag::BeginDrag);
+        trigger->AddListener(EventTriggerType::Drag, drag, &UIDrag::Drag);
     }
 
     GameObject* bar = ui.Rect("Bar", editor, {0.5f, 1}, {0, -45}, {0, 90});
@@ -101,13 +101,12 @@ GameObject* BuildControlEditor(MenuBuilder& ui, GameObject* canvas) {
     ui.Label("Hint", ui.Rect("Hint", bar, {0, 0.5f}, {250, -22}, {440, 26}), "Drag a button to move it", 18,
              TextAnchor::MiddleLeft, kMuted);
     Button* done = ui.MakeButton("DoneButton", bar, {1, 0.5f}, {-110, 0}, {180, 62}, kPlay, editor,
-                                 [panel = Ref<GameObject>(editor)] {
-                                     if (panel)
-                                         panel->SetActive(false);
+                                 [](GameObject& panel) {
+                                     panel.SetActive(false);
                                      SoundManager::Click();
                                  });
     ui.Label("Label", &done->gameObject(), "DONE", 24);
-    Button* reset = ui.MakeButton("DefaultButton", bar, {1, 0.5f}, {-310, 0}, {180, 62}, kPlate, editor, nullptr);
+    Button* reset = ui.MakeButton("DefaultButton", bar, {1, 0.5f}, {-310, 0}, {180, 62}, kPlate);
     ui.Label("Label", &reset->gameObject(), "DEFAULT", 24);
 
     editor->SetActive(false);
@@ -137,8 +136,7 @@ Setting* BuildSettingsBody(MenuBuilder& ui, GameObject* parent, GameObject* edit
     for (const SwitchRow& t : toggles) {
         GameObject* card = Card(ui, body, std::string(t.name) + "Card", -1, RowTop(row++), kRow);
         Caption(ui, card, t.caption);
-        auto faces = ui.MakeSwitch(std::string(t.name) + "Switch", card, {1, 0.5f}, {-80, 0}, setting,
-                                   [setting, h = t.handler](int type) { (setting->*h)(type); });
+        auto faces = ui.MakeSwitch(std::string(t.name) + "Switch", card, {1, 0.5f}, {-80, 0}, setting, t.handler);
         setting->*t.off = faces.off;
         setting->*t.on = faces.on;
     }
@@ -157,7 +155,7 @@ Setting* BuildSettingsBody(MenuBuilder& ui, GameObject* parent, GameObject* edit
         GameObject* card = Card(ui, body, std::string(b.name) + "Card", -1, RowTop(row++), kRow);
         Caption(ui, card, b.caption);
         setting->*b.field = ui.MakeSlider(std::string(b.name) + "Slider", card, {1, 0.5f}, {-185, 0}, {320, 40},
-                                          setting, [setting, h = b.handler] { (setting->*h)(); });
+                                          setting, b.handler);
     }
 
     // Right: the six quality levels, then the control layout.
@@ -171,7 +169,8 @@ Setting* BuildSettingsBody(MenuBuilder& ui, GameObject* parent, GameObject* edit
         for (char& c : caption)
             c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         Button* button = ui.Marked("Quality" + std::to_string(level), quality, {0.5f, 1}, {x, y}, {172, 60}, caption,
-                                   20, setting, [setting, level] { setting->OnClickQuality(level); }, true);
+                                   20, true);
+        button->onClick.AddListener(setting, &Setting::OnClickQuality, level);
         setting->listButton.push_back(&button->gameObject());
     }
     const float controlsTop = RowTop(0) + qualityHeight + kGap;
@@ -190,7 +189,7 @@ Setting* BuildSettingsBody(MenuBuilder& ui, GameObject* parent, GameObject* edit
     };
     for (const Action& a : actions) {
         Button* button = ui.MakeButton(a.name, controls, {0.5f, 0}, {a.x, 46}, {264, 62}, a.color, setting,
-                                       [setting, h = a.handler] { (setting->*h)(); });
+                                       a.handler);
         ui.Label("Label", &button->gameObject(), a.caption, 22);
     }
 

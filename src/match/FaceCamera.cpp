@@ -5,7 +5,7 @@
 
 namespace bf {
 
-void FaceCamera::Start() { localTrans = &transform(); }
+void FaceCamera::Start() { localTrans = &gameObject(); }
 
 void FaceCamera::Update() {
     GameManager* match = GameManager::Instance;
@@ -17,11 +17,11 @@ void FaceCamera::Update() {
             mLookAt = &camera->gameObject();
     if (!mLookAt)
         return;
-    const Vector3 own = localTrans->position();
-    localTrans->LookAt(own * 2.0f - mLookAt->transform().position());
-    Vector3 euler = localTrans->localEulerAngles();
+    Transform& own = localTrans->transform();
+    own.LookAt(own.position() * 2.0f - mLookAt->transform().position());
+    Vector3 euler = own.localEulerAngles();
     euler.x = 0;
-    localTrans->SetLocalEulerAngles(euler);
+    own.SetLocalEulerAngles(euler);
 }
 
 } // namespace bf

@@ -7,12 +7,10 @@
 
 namespace bf {
 
-class Transform;
-
 class FaceCamera : public Component {
 public:
     Ref<GameObject> mLookAt;      // the local player's child "Camera", looked up while missing
-    Transform* localTrans = nullptr; // its own transform, taken on the first frame
+    Ref<GameObject> localTrans;  // its own object, whose transform turns; taken on the first frame
 
     void Start() override;
     void Update() override;

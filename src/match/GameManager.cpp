@@ -192,14 +192,8 @@ void GameManager::RefreshLists() {
 }
 
 void GameManager::ShowRoster(GameObject* roster, size_t teamSize) {
-    if (!roster)
-        return;
-    const int slots = std::min(5, roster->transform().childCount());
-    for (int i = 0; i < slots; ++i) {
-        Transform* slot = roster->transform().GetChild(i);
-        if (slot->childCount() > 0)
-            slot->GetChild(0)->gameObject().SetActive(static_cast<size_t>(i) < teamSize);
-    }
+    for (int i = 0; i < 5; ++i)
+        SetChildActive(ChildAt(roster, i), 0, static_cast<size_t>(i) < teamSize);
 }
 
 int GameManager::CountAliveCharacters() const {

@@ -9,21 +9,13 @@
 
 namespace bf {
 
-namespace {
-template <class T>
-void Register(const char* name) {
-    auto fields = FieldRegistry::Register<T>(name);
-    T::Expose(fields);
-}
-} // namespace
-
 void RegisterMatchFields() {
-    Register<GameManager>("GameManager");
-    Register<EndGamePanel>("EndGamePanel");
-    Register<BloodScreen>("BloodScreen");
-    Register<NotificationKill>("NotificationKill");
-    Register<UIPanel>("UIPanel");
-    Register<MatchNetworkManager>("MatchNetworkManager");
+    FieldRegistry::Expose<GameManager>("GameManager");
+    FieldRegistry::Expose<EndGamePanel>("EndGamePanel");
+    FieldRegistry::Expose<BloodScreen>("BloodScreen");
+    FieldRegistry::Expose<NotificationKill>("NotificationKill");
+    FieldRegistry::Expose<UIPanel>("UIPanel");
+    FieldRegistry::Expose<MatchNetworkManager>("MatchNetworkManager");
 }
 
 } // namespace bf

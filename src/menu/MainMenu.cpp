@@ -129,8 +129,7 @@ void MainMenu::ShowPage(Page page) {
     // ends with the chosen tab marked.
     for (const Entry& e : entries) {
         for (const Ref<GameObject>& tab : {e.android, e.ios})
-            if (tab && tab->transform().childCount() > 0)
-                tab->transform().GetChild(0)->gameObject().SetActive(false);
+            SetChildActive(tab, 0, false);
         if (e.content)
             e.content->SetActive(false);
     }
@@ -138,8 +137,7 @@ void MainMenu::ShowPage(Page page) {
         moreGamePageIOS->SetActive(false);
     const Entry& shown = entries[static_cast<int>(page)];
     for (const Ref<GameObject>& tab : {shown.android, shown.ios})
-        if (tab && tab->transform().childCount() > 0)
-            tab->transform().GetChild(0)->gameObject().SetActive(true);
+        SetChildActive(tab, 0, true);
     if (shown.content)
         shown.content->SetActive(true);
     if (popupAds)
@@ -204,8 +202,7 @@ void MainMenu::OnClickPlay() {
 
 void MainMenu::MarkMode(const Ref<GameObject>& marked) {
     for (const ModeRow& row : kModes)
-        if (const Ref<GameObject>& button = this->*row.button; button && button->transform().childCount() > 0)
-            button->transform().GetChild(0)->gameObject().SetActive(button == marked);
+        SetChildActive(this->*row.button, 0, this->*row.button == marked);
 }
 
 void MainMenu::UpdateModeMarkers() {
@@ -215,8 +212,8 @@ void MainMenu::UpdateModeMarkers() {
             Prefs::Set(key::SizeRoom, row->sizeRoom);
     }
     // Whatever the mode, so that the button never shows a stale mission.
-    if (levelButton && levelButton->transform().childCount() > 1)
-        if (Text* label = levelButton->transform().GetChild(1)->gameObject().GetComponentInChildren<Text>(true))
+    if (GameObject* caption = ChildAt(levelButton, 1))
+        if (Text* label = caption->GetComponentInChildren<Text>(true))
             label->text = "LEVEL " + std::to_string(Prefs::Get(key::Level) + 1);
 }
 
@@ -254,32 +251,24 @@ MainMenu::Upgrade MainMenu::ArmorUpgrade() {
 
 namespace {
 
-// Child `i` of the button's plate (its child 0), or null.
-GameObject* PlateChild(const Ref<Button>& button, int i) {
-    if (!button || button->transform().childCount() == 0)
-        return nullptr;
-    Transform& plate = *button->transform().GetChild(0);
-    return i < plate.childCount() ? &plate.GetChild(i)->gameObject() : nullptr;
-}
-
+// The button's plate is its child 0; the plate's children are listed at UpgradeButton.
 void SetPlate(const Ref<Button>& button, bool interactable, Color color) {
     if (!button)
         return;
     button->SetInteractable(interactable);
-    if (button->transform().childCount() > 0)
-        if (auto* image = button->transform().GetChild(0)->gameObject().GetComponent<Image>())
+    if (GameObject* plate = ChildAt(button, 0))
+        if (auto* image = plate->GetComponent<Image>())
             image->color = color;
 }
 
 void SetPrice(const Ref<Button>& button, const std::string& price) {
-    if (GameObject* label = PlateChild(button, 1))
+    if (GameObject* label = ChildAt(button, 0, 1))
         if (Text* text = label->GetComponentInChildren<Text>(true))
             text->text = price;
 }
 
 void ShowPlateChild(const Ref<Button>& button, int i, bool shown) {
-    if (GameObject* child = PlateChild(button, i))
-        child->SetActive(shown);
+    SetChildActive(ChildAt(button, 0), i, shown);
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/core/Component.h"
+#include "platform/core/FieldRegistry.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Static.h"
@@ -53,6 +54,9 @@ public:
     Ref<Button> buttonUpgradeHPMoney, buttonUpgradeHPGem, buttonUpgradeArmorMoney, buttonUpgradeArmorGem;
     float maxTimeTry = 120; // seconds of a video trial
     float time = 0;         // accumulator of the once-a-second trial watchdog
+    static void Expose(FieldRegistry::Builder<MainMenu>& fields) {
+        fields.Field("maxTimeTry", &MainMenu::maxTimeTry).Field("time", &MainMenu::time);
+    }
 
     // --- Lifecycle -------------------------------------------------------------------
     // Sets Instance, then SetupFirstRun, activates the home, loadout and skin pages so

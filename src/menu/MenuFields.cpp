@@ -1,25 +1,21 @@
 #include "menu/MenuFields.h"
 
 #include "menu/AdjustPositionItem.h"
+#include "menu/BackgroundLogo.h"
 #include "menu/GetPositionButton.h"
+#include "menu/MainMenu.h"
 #include "menu/Setting.h"
 #include "menu/UIDrag.h"
 
 namespace bf {
 
-namespace {
-template <class T>
-void Expose(const char* name) {
-    auto fields = FieldRegistry::Register<T>(name);
-    T::Expose(fields);
-}
-} // namespace
-
 void RegisterMenuFields() {
-    Expose<Setting>("Setting");
-    Expose<UIDrag>("UIDrag");
-    Expose<GetPositionButton>("GetPositionButton");
-    Expose<AdjustPositionItem>("AdjustPositionItem");
+    FieldRegistry::Expose<MainMenu>("MainMenu");
+    FieldRegistry::Expose<BackgroundLogo>("BackgroundLogo");
+    FieldRegistry::Expose<Setting>("Setting");
+    FieldRegistry::Expose<UIDrag>("UIDrag");
+    FieldRegistry::Expose<GetPositionButton>("GetPositionButton");
+    FieldRegistry::Expose<AdjustPositionItem>("AdjustPositionItem");
 }
 
 } // namespace bf

@@ -1,7 +1,8 @@
 #pragma once
 namespace bf {
 
-// Registers the menu's components with the FieldRegistry, for the driver's `objects`.
+// Registers the exported fields of the menu's components (each through its Expose) for
+// the driver's `objects`. Called once by the content registration.
 void RegisterMenuFields();
 
 } // namespace bf

@@ -119,8 +119,7 @@ void Setting::ApplyScaleRender(bool toSlider) {
 
 void Setting::MarkQuality(int level) {
     for (size_t i = 0; i < listButton.size(); ++i)
-        if (listButton[i] && listButton[i]->transform().childCount() > 0)
-            listButton[i]->transform().GetChild(0)->gameObject().SetActive(static_cast<int>(i) == level);
+        SetChildActive(listButton[i], 0, static_cast<int>(i) == level);
 }
 
 void Setting::OnClickQuality(int type) {

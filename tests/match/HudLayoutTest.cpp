@@ -262,7 +262,7 @@ TEST(HudLayout, TheDocumentedControlsTakeTapsAndTheSticksHold) {
     game.engine->StepSeconds(1.2f); // past the fade
     int clicks = 0;
     for (Ref<Button>* b : {&g.reloadButton, &g.aimButton, &g.jumpButton, &g.weapon1, &g.weapon2})
-        (*b)->onClick.AddListener(&g, [&clicks] { ++clicks; });
+        (*b)->onClick.AddListener([&clicks] { ++clicks; });
     for (const char* path : {"Canvas/Controls/Reload", "Canvas/Controls/Aim", "Canvas/Controls/Jump", "Canvas/Weapon1",
                              "Canvas/Weapon2"})
         game.Tap(path);

@@ -3,6 +3,7 @@
 
 #include "menu/BackgroundLogo.h"
 #include "menu/MainMenu.h"
+#include "platform/core/FieldRegistry.h"
 #include "platform/ui/Image.h"
 #include "support/HeadlessGame.h"
 
@@ -34,4 +35,20 @@ TEST(BackgroundLogo, IsSceneZeroAndFadesIntoTheMenuAfterSixSeconds) {
     game.engine->StepSeconds(0.2f);
     EXPECT_EQ(game.engine->activeScene()->name(), "MainMenu");
     EXPECT_TRUE(MainMenu::Instance);
+}
+
+// The content registration exports the menu folder's fields, each declared by its type.
+TEST(BackgroundLogo, ExportsItsClockToTheDriver) {
+    test::HeadlessGame game;
+    game.engine->LoadScene(0);
+    game.engine->StepSeconds(1.0f);
+    const FieldRegistry::Type* type = FieldRegistry::Find("BackgroundLogo");
+    ASSERT_NE(type, nullptr);
+    ASSERT_EQ(type->fields.size(), 1u);
+    EXPECT_EQ(type->fields[0].name, "time");
+    auto* logo = game.engine->FindObjectOfType<BackgroundLogo>();
+    ASSERT_NE(logo, nullptr);
+    EXPECT_NEAR(std::get<float>(type->fields[0].get(*logo)), 1.0f, 0.02f);
+    ASSERT_NE(FieldRegistry::Find("MainMenu"), nullptr);
+    EXPECT_EQ(FieldRegistry::Find("MainMenu")->fields.at(0).name, "maxTimeTry");
 }

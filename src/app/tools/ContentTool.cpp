@@ -10,6 +10,7 @@
 //                                                seen from above team 1's spawn yard
 //   boxfire-content screenshot folder --arenas   every arena so, into folder/arena_MapN.png
 //   boxfire-content screenshot shot.png --island the battle royale island, from its south
+//   boxfire-content weapons sheet.png            the 22 weapon templates lit, each beside its icon
 #include <filesystem>
 #include <string>
 
@@ -25,6 +26,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/Renderer.h"
+#include "weapons/WeaponSheet.h"
 
 namespace {
 
@@ -107,6 +109,19 @@ bool Screenshot(const std::string& out, int frames, const std::vector<int>& aren
     return ok;
 }
 
+bool WeaponSheet(const std::string& out, int frames) {
+    auto engine = CreateGame({.profilePath = "", .seed = 1, .headless = false});
+    Renderer* renderer = engine->Get<Renderer>();
+    if (!renderer || !renderer->hasWindow()) {
+        spdlog::error("weapons: no window could be opened (run under xvfb-run, or with SDL_VIDEODRIVER=offscreen)");
+        return false;
+    }
+    engine->RegisterScene("WeaponSheet", [&engine](Scene&) { BuildWeaponSheet(*engine); });
+    engine->LoadScene("WeaponSheet");
+    engine->StepFrames(frames);
+    return renderer->Screenshot(out);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -132,6 +147,8 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(1, kArenaCount));
     shot->add_flag("--arenas", everyArena, "Draw every arena into the folder given as out");
     shot->add_flag("--island", island, "Draw the battle royale island");
+    auto* weapons = app.add_subcommand("weapons", "The 22 weapon templates lit, each beside its icon");
+    weapons->add_option("out", out, "PNG file to write")->required();
     CLI11_PARSE(app, argc, argv);
     InitLogging("info");
 
@@ -146,6 +163,8 @@ int main(int argc, char** argv) {
         }
         return Screenshot(out, frames, arenas, island) ? 0 : 1;
     }
+    if (*weapons)
+        return WeaponSheet(out, frames) ? 0 : 1;
     const ContentLibrary& lib = ContentLibrary::Shared();
     bool ok = lib.refusedCount() == 0;
     if (*icon)

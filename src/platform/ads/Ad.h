@@ -3,7 +3,7 @@
 // of one unit that the game creates, attaches handlers to, loads and shows:
 //
 //     auto ad = std::make_unique<InterstitialAd>(ads, ads.config().unit(AdFormat::Interstitial));
-//     ad->onLoaded.AddListener(this, [this] { ready = true; });
+//     ad->onLoaded.AddListener(this, &Shop::OnAdLoaded);   // quiet once the owner is destroyed
 //     ad->Load(AdRequest{}.AddKeyword("Game"));
 //     ...
 //     if (ad->IsLoaded()) ad->Show();

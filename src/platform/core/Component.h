@@ -81,4 +81,14 @@ private:
     bool destroyed_ = false;    // OnDestroy was sent; it never is twice
 };
 
+// ChildAt and SetChildActive on a component's object (a widget held as Ref<Button>);
+// quiet on a null component as well.
+template <std::convertible_to<int>... More>
+GameObject* ChildAt(const Component* c, int index, More... more) {
+    return c ? ChildAt(&c->gameObject(), index, static_cast<int>(more)...) : nullptr;
+}
+inline bool SetChildActive(const Component* c, int index, bool active) {
+    return c && SetChildActive(&c->gameObject(), index, active);
+}
+
 } // namespace bf

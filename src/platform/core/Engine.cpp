@@ -116,9 +116,12 @@ void Engine::ForEachSubsystem(Fn&& fn) {
 }
 
 template <class Fn>
-void Engine::ForEachRunning(Fn&& fn) {
-    // Components added during the pass have not started and wait for the next frame.
+void Engine::ForEachRunning(FrameHook hook, Fn&& fn) {
+    // Components added during the pass have not started and wait for the next frame. The
+    // hook bits sit apart from the components, so those without the hook are not touched.
     for (size_t i = 0, n = components_.size(); i < n; ++i) {
+        if (!(frameHooks_[i] & hook))
+            continue;
         Component* c = components_[i];
         if (c && c->started_ && c->live_)
             fn(*c);
@@ -146,7 +149,7 @@ void Engine::Frame(float realDelta) {
     while (t.fixedTime + t.fixedDeltaTime <= t.time + 1e-7) {
         t.fixedTime += t.fixedDeltaTime;
         t.inFixedStep = true;
-        ForEachRunning([](Component& c) { c.FixedUpdate(); });
+        ForEachRunning(kFixedUpdateHook, [](Component& c) { c.FixedUpdate(); });
         ForEachSubsystem([&](Subsystem& s) { s.OnFixedStep(t.fixedDeltaTime); });
         coroutines_.Resume(CoroutineScheduler::Phase::AfterFixedStep);
         t.inFixedStep = false;
@@ -155,10 +158,10 @@ void Engine::Frame(float realDelta) {
 
     ForEachSubsystem([](Subsystem& s) { s.OnPreUpdate(); });
     FlushStarts();
-    ForEachRunning([](Component& c) { c.Update(); });
+    ForEachRunning(kUpdateHook, [](Component& c) { c.Update(); });
     coroutines_.Resume(CoroutineScheduler::Phase::AfterUpdate);
     ForEachSubsystem([](Subsystem& s) { s.OnPostUpdate(); });
-    ForEachRunning([](Component& c) { c.LateUpdate(); });
+    ForEachRunning(kLateUpdateHook, [](Component& c) { c.LateUpdate(); });
     ForEachSubsystem([](Subsystem& s) { s.OnRender(); });
     coroutines_.Resume(CoroutineScheduler::Phase::EndOfFrame);
 
@@ -287,7 +290,7 @@ void Engine::OnReparented(GameObject& go, bool wasActive, Scene* oldScene) {
     OnActiveChanged(go, wasActive);
 }
 
-Component* Engine::AttachComponent(GameObject& go, std::unique_ptr<Component> c) {
+Component* Engine::AttachComponent(GameObject& go, std::unique_ptr<Component> c, uint8_t frameHooks) {
     if (go.destroying_) {
         spdlog::error("AddComponent on '{}', which is being destroyed; the component is dropped",
                       go.name());
@@ -297,6 +300,7 @@ Component* Engine::AttachComponent(GameObject& go, std::unique_ptr<Component> c)
     raw->gameObject_ = &go;
     raw->slot_ = components_.size();
     components_.push_back(raw);
+    frameHooks_.push_back(frameHooks);
     go.components_.push_back(std::move(c));
     if (go.constructing_)
         return raw;
@@ -466,6 +470,7 @@ void Engine::Release(GameObject& go) {
     for (auto& c : go.components_)
         components_[c->slot_] = nullptr;
     objects_[go.slot_].reset();
+    holes_ = true;
 }
 
 void Engine::DestroyObjectNow(GameObject& go) {
@@ -500,6 +505,7 @@ void Engine::DestroyComponentNow(Component& c) {
     if (!self)
         return;
     components_[c.slot_] = nullptr;
+    holes_ = true;
     auto& list = c.gameObject_->components_;
     auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &c; });
     if (it != list.end())
@@ -507,6 +513,10 @@ void Engine::DestroyComponentNow(Component& c) {
 }
 
 void Engine::Compact() {
+    // Most frames destroy nothing; a standing HUD should not pay for a pass over it.
+    if (!holes_)
+        return;
+    holes_ = false;
     size_t n = 0;
     for (auto& o : objects_)
         if (o) {
@@ -515,12 +525,14 @@ void Engine::Compact() {
         }
     objects_.resize(n);
     n = 0;
-    for (Component* c : components_)
-        if (c) {
+    for (size_t i = 0; i < components_.size(); ++i)
+        if (Component* c = components_[i]) {
             c->slot_ = n;
+            frameHooks_[n] = frameHooks_[i];
             components_[n++] = c;
         }
     components_.resize(n);
+    frameHooks_.resize(n);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -646,15 +658,15 @@ void Engine::UnloadScene(std::string_view name) {
     loadQueue_.push_back({std::string(name), LoadSceneMode::Additive, true});
 }
 
-Scene* Engine::GetSceneByName(std::string_view name) const {
+Ref<Scene> Engine::GetSceneByName(std::string_view name) const {
     for (auto& s : scenes_)
         if (s->name() == name)
             return s.get();
     return nullptr;
 }
 
-std::vector<Scene*> Engine::loadedScenes() const {
-    std::vector<Scene*> out;
+std::vector<Ref<Scene>> Engine::loadedScenes() const {
+    std::vector<Ref<Scene>> out;
     if (active_)
         out.push_back(active_);
     for (auto& s : scenes_)
@@ -668,7 +680,7 @@ void Engine::FlushSceneLoads() {
     loadQueue_.clear();
     for (auto& load : loads) {
         if (load.unload) {
-            if (Scene* s = GetSceneByName(load.name))
+            if (Ref<Scene> s = GetSceneByName(load.name))
                 DestroyScene(*s);
         } else {
             DoLoad(load);
@@ -677,10 +689,19 @@ void Engine::FlushSceneLoads() {
 }
 
 void Engine::DestroyScene(Scene& scene) {
-    // Weakly: an OnDestroy may take another root with it.
-    for (Ref<GameObject> root : RefsTo(scene.GetRootGameObjects()))
-        if (root)
-            DestroyObjectNow(*root);
+    // Weakly: an OnDestroy may take another root with it. It may also create objects (an
+    // explosion, a dropped gun), which join this scene while it is the active one; they
+    // go with it, pass after pass, until it has no roots left.
+    std::vector<GameObject*> roots = scene.GetRootGameObjects();
+    for (int pass = 0; pass < 16 && !roots.empty(); ++pass) {
+        for (Ref<GameObject> root : RefsTo(roots))
+            if (root)
+                DestroyObjectNow(*root);
+        roots = scene.GetRootGameObjects();
+    }
+    if (!roots.empty())
+        spdlog::error("scene '{}' kept creating objects while unloading; {} left without a scene",
+                      scene.name(), roots.size());
     ForEachSubsystem([&](Subsystem& s) { s.OnSceneUnloaded(scene); });
     scene.loaded_ = false;
     if (active_ == &scene)

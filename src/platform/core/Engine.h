@@ -133,9 +133,10 @@ public:
     // to LoadScene, because objects the running hooks still use would vanish under them.
     void LoadSceneNow(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
     void UnloadScene(std::string_view name); // at the end of the frame
-    Scene* activeScene() const { return active_; }
-    Scene* GetSceneByName(std::string_view name) const;
-    std::vector<Scene*> loadedScenes() const; // active first
+    // Handles that read null once their scene is unloaded.
+    Ref<Scene> activeScene() const { return active_; }
+    Ref<Scene> GetSceneByName(std::string_view name) const;
+    std::vector<Ref<Scene>> loadedScenes() const; // active first
     Scene& dontDestroyScene() { return *persistent_; }
 
     // --- [SECTION] Subsystems --------------------------------------------------------------
@@ -187,7 +188,8 @@ public:
     int RootSiblingIndex(const GameObject& root) const;
     Scene* SceneOf(const GameObject& go) const;
     // Null when the component could not stay: its object is dying, or it destroyed itself.
-    Component* AttachComponent(GameObject& go, std::unique_ptr<Component> c);
+    // `frameHooks` are the per-frame hooks its type overrides (FrameHooksOf).
+    Component* AttachComponent(GameObject& go, std::unique_ptr<Component> c, uint8_t frameHooks);
     void OnActiveChanged(GameObject& go, bool wasActive);
     void OnEnabledChanged(Component& c);
 
@@ -226,7 +228,7 @@ private:
     void Release(GameObject& go);
     void Compact();
     template <class Fn>
-    void ForEachRunning(Fn&& fn);
+    void ForEachRunning(FrameHook hook, Fn&& fn);
     template <class Fn>
     void ForEachSubsystem(Fn&& fn);
 
@@ -237,6 +239,8 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_; // creation order, null holes until Compact
     std::vector<Component*> components_;               // creation order, null holes until Compact
+    std::vector<uint8_t> frameHooks_;                  // per entry of components_: FrameHook bits
+    bool holes_ = false;                               // a null entry waits for Compact
     std::vector<Ref<Component>> startQueue_;
     std::vector<Ref<GameObject>> constructing_;        // objects waiting for their builder to end
     int constructionDepth_ = 0;

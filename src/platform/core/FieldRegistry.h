@@ -3,13 +3,22 @@
 // (the automation driver's `objects` command). A component type registers once under a
 // name, with one getter per field; nothing else about the type is reflected.
 //
-//     FieldRegistry::Register<GameManager>("GameManager")
-//         .Field("statusGame", &GameManager::statusGame)   // a data member; enums read as int
-//         .Field("players", [](const GameManager& g) { return int(g.listPlayer.size()); });
+// A component lists its fields next to the fields, in a static Expose:
 //
-// Register from the code that sets the game up, or from a static initializer in the
-// component's own .cpp. Type metadata, not game state: the registry is shared by every
-// engine of the process. Registering a name again replaces its fields.
+//     class GameManager : public Component {
+//     public:
+//         int statusGame = 0;
+//         static void Expose(FieldRegistry::Builder<GameManager>& fields) {
+//             fields.Field("statusGame", &GameManager::statusGame)   // a data member; enums read as int
+//                 .Field("players", [](const GameManager& g) { return int(g.listPlayer.size()); });
+//         }
+//     };
+//
+// and its folder's one registration function (RegisterMatchFields…), called from the
+// content registration, does FieldRegistry::Expose<GameManager>("GameManager"). Not from
+// static initialisers: the linker drops those of static libraries that nothing else
+// references. Type metadata, not game state: the registry is shared by every engine of
+// the process. Registering a name again replaces its fields.
 #include <concepts>
 #include <functional>
 #include <string>
@@ -81,6 +90,14 @@ public:
         Type& type = Replace(std::move(typeName));
         type.matches = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
         return Builder<T>(type);
+    }
+
+    // Registers T under `typeName` with the fields its static Expose declares.
+    template <class T>
+        requires requires(Builder<T>& fields) { T::Expose(fields); }
+    static void Expose(std::string typeName) {
+        Builder<T> fields = Register<T>(std::move(typeName));
+        T::Expose(fields);
     }
 
     static const Type* Find(std::string_view typeName); // null if never registered

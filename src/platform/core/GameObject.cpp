@@ -35,10 +35,23 @@ void GameObject::SetActive(bool active) {
     engine_->OnActiveChanged(*this, was);
 }
 
-Scene* GameObject::scene() const { return engine_->SceneOf(*this); }
+Ref<Scene> GameObject::scene() const { return engine_->SceneOf(*this); }
 
-Component* GameObject::Attach(std::unique_ptr<Component> component) {
-    return engine_->AttachComponent(*this, std::move(component));
+Component* GameObject::Attach(std::unique_ptr<Component> component, uint8_t frameHooks) {
+    return engine_->AttachComponent(*this, std::move(component), frameHooks);
+}
+
+GameObject* ChildAt(GameObject* obj, int index) {
+    if (!obj || index < 0 || index >= obj->transform().childCount())
+        return nullptr;
+    return &obj->transform().children()[static_cast<size_t>(index)]->gameObject();
+}
+
+bool SetChildActive(GameObject* obj, int index, bool active) {
+    GameObject* child = ChildAt(obj, index);
+    if (child)
+        child->SetActive(active);
+    return child != nullptr;
 }
 
 } // namespace bf

@@ -1,9 +1,12 @@
 #pragma once
+#include <concepts>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/core/FrameHooks.h"
 #include "platform/core/Object.h"
+#include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
 
 namespace bf {
@@ -35,7 +38,8 @@ public:
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
     Engine& engine() const { return *engine_; }
-    Scene* scene() const;
+    // The scene of its root; null once that scene is unloaded.
+    Ref<Scene> scene() const;
 
     // --- Components ---------------------------------------------------------------------
     // Awake and OnEnable run at once when the object is active, or when it first becomes
@@ -45,7 +49,7 @@ public:
     // component destroyed itself in Awake.
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {
-        return static_cast<T*>(Attach(std::make_unique<T>(std::forward<Args>(args)...)));
+        return static_cast<T*>(Attach(std::make_unique<T>(std::forward<Args>(args)...), FrameHooksOf<T>()));
     }
     template <class T>
     T* GetComponent() const {
@@ -95,7 +99,7 @@ private:
     friend class Engine;
     friend class Transform;
     GameObject(Engine& engine, std::string name);
-    Component* Attach(std::unique_ptr<Component> component);
+    Component* Attach(std::unique_ptr<Component> component, uint8_t frameHooks);
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy())
@@ -108,7 +112,7 @@ private:
     }
 
     Engine* engine_;
-    Scene* scene_ = nullptr; // set on roots; children use their root's
+    Ref<Scene> scene_; // set on roots; children use their root's
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
@@ -119,5 +123,20 @@ private:
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
 };
+
+// Children by position, the way menus and HUDs find their widgets ("child 0 of a tab is
+// its marker"). Quiet by design: a null object or a position out of range gives null,
+// or does nothing, without a log line.
+//
+//     SetChildActive(tab, 0, selected);
+//     if (GameObject* label = ChildAt(levelButton, 1)) ...
+//     ChildAt(panel, 2, 0)  // child 0 of child 2
+GameObject* ChildAt(GameObject* obj, int index);
+template <std::convertible_to<int>... More>
+GameObject* ChildAt(GameObject* obj, int index, int next, More... more) {
+    return ChildAt(ChildAt(obj, index), next, static_cast<int>(more)...);
+}
+// True when there was such a child.
+bool SetChildActive(GameObject* obj, int index, bool active);
 
 } // namespace bf

@@ -12,8 +12,8 @@ struct WeakControl {
     uint32_t refs = 0;
 };
 
-// Base of everything a scene owns (game objects and components). Not copyable: identity
-// matters, and Refs point at exactly one instance.
+// Base of everything a scene owns (game objects and components) and of scenes, so that a
+// Ref reaches each. Not copyable: identity matters, and Refs point at exactly one instance.
 class Object {
 public:
     Object();
@@ -26,6 +26,9 @@ public:
 
     WeakControl* AcquireWeak() const;
     static void ReleaseWeak(WeakControl* control);
+    // Logs which Ref was dereferenced while null and aborts. `function` is the compiler's
+    // name of the Ref member, which carries the type.
+    [[noreturn]] static void NullRefDereferenced(const char* function, bool wasSet);
 
 private:
     int instanceId_;

@@ -9,7 +9,9 @@ namespace bf {
 
 // Weak handle to a scene object or component: reads as null once the target has been
 // destroyed ("destroyed equals null"). Hold other objects through Ref across frames,
-// never through a raw pointer.
+// never through a raw pointer. In debug builds `->` and `*` on a null Ref stop the game
+// with the Ref's type and whether it was never set or its object destroyed; test with
+// `if (ref)` first (Get() and the conversion to T* stay quiet).
 template <class T>
 class Ref {
 public:
@@ -43,12 +45,20 @@ public:
     T* Get() const {
         return control_ && control_->target ? static_cast<T*>(control_->target) : nullptr;
     }
-    T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    T* operator->() const { return Checked(); }
+    T& operator*() const { return *Checked(); }
     operator T*() const { return Get(); }
     explicit operator bool() const { return Get() != nullptr; }
 
 private:
+    T* Checked() const {
+        T* target = Get();
+#ifndef NDEBUG
+        if (!target)
+            Object::NullRefDereferenced(__PRETTY_FUNCTION__, control_ != nullptr);
+#endif
+        return target;
+    }
     WeakControl* Control() const {
         if (control_)
             ++control_->refs;

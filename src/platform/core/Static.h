@@ -13,13 +13,13 @@
 namespace bf {
 
 // A static weak reference: reads as null in an engine that never set it, and once the
-// target is destroyed.
+// target is destroyed. `->` checks as Ref's does in debug builds.
 template <class T>
 class StaticRef {
 public:
     Ref<T>& ref() const { return Engine::Current().Static<Ref<T>>(this); }
     T* Get() const { return ref().Get(); }
-    T* operator->() const { return Get(); }
+    T* operator->() const { return ref().operator->(); }
     operator T*() const { return Get(); }
     explicit operator bool() const { return Get() != nullptr; }
     StaticRef& operator=(T* target) {

@@ -2,12 +2,10 @@
 
 namespace bf {
 
-void EventTrigger::AddListener(EventTriggerType type, const Object* owner,
-                               std::function<void(const PointerEventData&)> callback) {
-    Entry entry;
+void EventTrigger::AddListener(EventTriggerType type, std::function<void(const PointerEventData&)> callback) {
+    Entry& entry = triggers.emplace_back();
     entry.eventID = type;
-    entry.callback.AddListener(owner, std::move(callback));
-    triggers.push_back(std::move(entry));
+    entry.callback.AddListener(std::move(callback));
 }
 
 void EventTrigger::Fire(EventTriggerType type, const PointerEventData& e) {

@@ -37,9 +37,16 @@ public:
     };
     std::vector<Entry> triggers;
 
-    // Appends an entry of this kind with one listener (skipped once `owner` is destroyed).
-    void AddListener(EventTriggerType type, const Object* owner,
-                     std::function<void(const PointerEventData&)> callback);
+    // Appends an entry of this kind with one listener bound to `owner`, as
+    // UIEvent::AddListener binds it: quiet once the owner is destroyed.
+    template <class Owner, class Method, class... Bound>
+    void AddListener(EventTriggerType type, Owner* owner, Method method, Bound... bound) {
+        Entry& entry = triggers.emplace_back();
+        entry.eventID = type;
+        entry.callback.AddListener(owner, std::move(method), std::move(bound)...);
+    }
+    // The same with a listener of no owner.
+    void AddListener(EventTriggerType type, std::function<void(const PointerEventData&)> callback);
 
     void OnPointerEnter(const PointerEventData& e) override { Fire(EventTriggerType::PointerEnter, e); }
     void OnPointerExit(const PointerEventData& e) override { Fire(EventTriggerType::PointerExit, e); }

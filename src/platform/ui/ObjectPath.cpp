@@ -134,7 +134,7 @@ std::string ObjectPath::Of(const GameObject& go) {
 }
 
 std::vector<GameObject*> ObjectPath::Roots(Engine& engine) {
-    std::vector<Scene*> scenes = engine.loadedScenes();
+    std::vector<Ref<Scene>> scenes = engine.loadedScenes();
     scenes.push_back(&engine.dontDestroyScene());
     std::vector<GameObject*> roots;
     for (Scene* scene : scenes)

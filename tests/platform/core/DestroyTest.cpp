@@ -1,8 +1,10 @@
 // Weak references and destruction: deferred, delayed and immediate, from inside the
 // hooks that are being called, and of whole hierarchies.
 #include <gtest/gtest.h>
+#include <spdlog/sinks/stdout_sinks.h>
 
 #include "Probe.h"
+#include "platform/core/Static.h"
 #include "support/LogCapture.h"
 
 namespace bf::test {
@@ -52,6 +54,45 @@ TEST_F(Destruction, RefOutlivesTheEngineThatOwnedItsTarget) {
         EXPECT_TRUE(survivor);
     }
     EXPECT_FALSE(survivor);
+}
+
+// Only debug builds check; elsewhere `->` on a null Ref is the crash it always was.
+TEST(RefDeathTest, DereferencingANullRefStopsWithItsTypeInDebugBuilds) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "the check is compiled into debug builds only";
+#else
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The log goes to standard output, and a death test reads standard error.
+    auto logToStderr = [] {
+        spdlog::set_default_logger(
+            std::make_shared<spdlog::logger>("stderr", std::make_shared<spdlog::sinks::stderr_sink_st>()));
+    };
+    Ref<Probe> never;
+    EXPECT_DEATH(
+        {
+            logToStderr();
+            (void)never->label;
+        },
+        "null Ref<bf::test::.*Probe>: it was never set");
+    EXPECT_DEATH(
+        {
+            logToStderr();
+            Engine engine{EngineOptions{.seed = 1}};
+            CallLog log;
+            Ref<Probe> gone = engine.CreateGameObject("go")->AddComponent<Probe>("P", log);
+            engine.DestroyImmediate(&gone->gameObject());
+            (void)*gone;
+        },
+        "null Ref<bf::test::.*Probe>: its object was destroyed");
+    EXPECT_DEATH(
+        {
+            logToStderr();
+            Engine engine{EngineOptions{.seed = 1}};
+            static StaticRef<Probe> instance;
+            (void)instance->label;
+        },
+        "null Ref<bf::test::.*Probe>: it was never set");
+#endif
 }
 
 TEST_F(Destruction, DestroyTakesEffectAtTheEndOfTheFrame) {

@@ -16,7 +16,10 @@ struct Gun : Component {
     bool isReloading() const { return currentAmmo == 0; }
 };
 struct Sniper : Gun {};
-struct Door : Component {};
+struct Door : Component {
+    bool open = true;
+    static void Expose(FieldRegistry::Builder<Door>& fields) { fields.Field("open", &Door::open); }
+};
 
 FieldValue Read(const FieldRegistry::Type& type, size_t field, const Component& c) {
     return type.fields.at(field).get(c);
@@ -56,4 +59,14 @@ TEST(FieldRegistry, TypesMatchDerivedComponentsAndReRegisteringReplaces) {
     ASSERT_EQ(type->fields.size(), 1u);
     EXPECT_EQ(type->fields[0].name, "spread");
     EXPECT_EQ(FieldRegistry::Find("Nothing"), nullptr);
+}
+
+TEST(FieldRegistry, ExposeRegistersTheFieldsATypeDeclares) {
+    FieldRegistry::Expose<Door>("Door");
+    Engine engine;
+    Door* door = engine.CreateGameObject("door")->AddComponent<Door>();
+    const FieldRegistry::Type* type = FieldRegistry::Find("Door");
+    ASSERT_NE(type, nullptr);
+    ASSERT_EQ(type->fields.size(), 1u);
+    EXPECT_EQ(Read(*type, 0, *door), FieldValue(true));
 }

@@ -17,6 +17,31 @@ protected:
     Engine engine{EngineOptions{.seed = 1}};
 };
 
+TEST_F(Hierarchy, ChildHelpersAreQuietOnNullAndOutOfRange) {
+    GameObject* tab = Make("Tab");
+    GameObject* marker = Make("Selected", tab);
+    GameObject* caption = Make("Caption", tab);
+    GameObject* text = Make("Text", caption);
+    Ref<GameObject> gone(Make("Gone"));
+    engine.DestroyImmediate(gone.Get());
+
+    struct Case {
+        GameObject* found;
+        GameObject* expected;
+    };
+    for (auto [found, expected] : {Case{ChildAt(tab, 0), marker}, Case{ChildAt(tab, 1, 0), text},
+                                   Case{ChildAt(tab, 2), nullptr}, Case{ChildAt(tab, -1), nullptr},
+                                   Case{ChildAt(tab, 0, 0), nullptr}, Case{ChildAt(tab, 5, 0, 1), nullptr},
+                                   Case{ChildAt(static_cast<GameObject*>(nullptr), 0), nullptr}, Case{ChildAt(gone, 0), nullptr}})
+        EXPECT_EQ(found, expected);
+
+    EXPECT_TRUE(SetChildActive(tab, 0, false));
+    EXPECT_FALSE(marker->activeSelf());
+    EXPECT_FALSE(SetChildActive(tab, 2, false));
+    EXPECT_FALSE(SetChildActive(Ref<GameObject>(), 0, true));
+    EXPECT_TRUE(caption->activeSelf());
+}
+
 TEST_F(Hierarchy, ChildrenKeepTheirOrderAndAreFoundByIndexNameAndPath) {
     GameObject* canvas = Make("Canvas");
     GameObject* home = Make("HomePage", canvas);

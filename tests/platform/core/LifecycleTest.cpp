@@ -17,6 +17,46 @@ protected:
     Engine engine{EngineOptions{.seed = 1}};
 };
 
+// The engine calls a per-frame hook only on types that override it, however they do.
+struct Plain : Component {};
+struct Updates : Component {
+    int updates = 0;
+    void Update() override { ++updates; }
+};
+struct InheritsUpdate : Updates {};
+struct Physics : Component {
+    int steps = 0, lates = 0;
+    void FixedUpdate() override { ++steps; }
+    void LateUpdate() override { ++lates; }
+};
+class Hidden : public Component {
+public:
+    int updates = 0;
+
+private:
+    void Update() override { ++updates; }
+};
+static_assert(FrameHooksOf<Plain>() == 0);
+static_assert(FrameHooksOf<Updates>() == kUpdateHook);
+static_assert(FrameHooksOf<InheritsUpdate>() == kUpdateHook);
+static_assert(FrameHooksOf<Physics>() == (kFixedUpdateHook | kLateUpdateHook));
+static_assert(FrameHooksOf<Hidden>() & kUpdateHook, "a private override cannot be seen, so it is called");
+
+TEST_F(Lifecycle, PerFrameHooksReachEveryTypeThatOverridesThem) {
+    GameObject* go = engine.CreateGameObject("go");
+    go->AddComponent<Plain>();
+    auto* inherits = go->AddComponent<InheritsUpdate>();
+    auto* physics = go->AddComponent<Physics>();
+    auto* hidden = go->AddComponent<Hidden>();
+    engine.CreateGameObject("other")->AddComponent<Plain>();
+    engine.DestroyImmediate(go->GetComponent<Plain>()); // holes, then compaction, keep the bits in step
+    engine.StepFrames(3, kStep);
+    EXPECT_EQ(inherits->updates, 3);
+    EXPECT_EQ(physics->steps, 3);
+    EXPECT_EQ(physics->lates, 3);
+    EXPECT_EQ(hidden->updates, 3);
+}
+
 TEST_F(Lifecycle, TemplateWithChildrenRunsEveryHookInOrder) {
     engine.RegisterTemplate("Soldier", [this](GameObject& root) {
         root.AddComponent<Probe>("A", log);

@@ -5,6 +5,7 @@
 #include "NearlyEqual.h"
 #include "Probe.h"
 #include "platform/core/Time.h"
+#include "support/LogCapture.h"
 
 namespace bf::test {
 namespace {
@@ -75,6 +76,45 @@ TEST_F(Scenes, DontDestroyOnLoadKeepsARootAndItsChildrenAcrossSingleLoads) {
     EXPECT_TRUE(rAds) << "kept across every later load";
 }
 
+// Leaves debris when it dies (an explosion, a dropped gun), which leaves more, `depth` deep.
+class Debris : public Component {
+public:
+    int depth = 1;
+    void OnDestroy() override {
+        if (depth > 0)
+            engine().CreateGameObject("Debris")->AddComponent<Debris>()->depth = depth - 1;
+    }
+};
+
+TEST_F(Scenes, ObjectsCreatedWhileTheirSceneUnloadsGoWithIt) {
+    engine.LoadSceneNow("Game");
+    engine.Find("GameRoot")->AddComponent<Debris>()->depth = 3;
+    Ref<Scene> game = engine.activeScene();
+
+    engine.LoadScene("Menu");
+    engine.Frame(kFrame);
+    EXPECT_FALSE(game) << "a handle to an unloaded scene reads null";
+    EXPECT_EQ(engine.Find("Debris"), nullptr) << "debris of the unloading scene is unloaded with it";
+    ASSERT_EQ(engine.AllGameObjects().size(), 1u);
+    EXPECT_EQ(engine.AllGameObjects()[0]->scene(), engine.activeScene());
+}
+
+TEST_F(Scenes, ASceneThatNeverStopsCreatingLeavesObjectsWithoutAScene) {
+    LogCapture logs;
+    engine.LoadSceneNow("Game");
+    engine.Find("GameRoot")->AddComponent<Debris>()->depth = 1000;
+
+    engine.LoadScene("Menu");
+    engine.Frame(kFrame);
+    EXPECT_NE(logs.Text().find("'Game' kept creating objects while unloading"), std::string::npos) << logs.Text();
+    GameObject* left = engine.Find("Debris");
+    ASSERT_NE(left, nullptr);
+    if (Ref<Scene> scene = left->scene())
+        ADD_FAILURE() << "its scene is gone, yet it names '" << scene->name() << "'";
+    EXPECT_EQ(engine.activeScene()->name(), "Menu");
+    EXPECT_EQ(engine.activeScene()->GetRootGameObjects().size(), 1u);
+}
+
 TEST_F(Scenes, AdditiveLoadKeepsTheActiveSceneAndUnloadsAlone) {
     engine.LoadSceneNow("Game");
     engine.LoadScene("Map1", LoadSceneMode::Additive);
@@ -85,7 +125,7 @@ TEST_F(Scenes, AdditiveLoadKeepsTheActiveSceneAndUnloadsAlone) {
     Scene* map = engine.GetSceneByName("Map1");
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(engine.activeScene(), game);
-    EXPECT_EQ(engine.loadedScenes(), (std::vector<Scene*>{game, map}));
+    EXPECT_EQ(engine.loadedScenes(), (std::vector<Ref<Scene>>{game, map}));
     EXPECT_EQ(engine.Find("Map1Root")->scene(), map);
     EXPECT_EQ(engine.Find("GameRoot")->scene(), game);
     EXPECT_EQ(engine.CreateGameObject("spawned")->scene(), game) << "new roots go to the active scene";

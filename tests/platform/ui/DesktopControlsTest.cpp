@@ -26,11 +26,11 @@ public:
 
     void SetUp() override {
         run->gameObject().AddComponent<Image>();
-        run->AddListener(EventTriggerType::PointerDown, nullptr, [this](const PointerEventData&) { running = true; });
-        run->AddListener(EventTriggerType::PointerUp, nullptr, [this](const PointerEventData&) { running = false; });
+        run->AddListener(EventTriggerType::PointerDown, [this](const PointerEventData&) { running = true; });
+        run->AddListener(EventTriggerType::PointerUp, [this](const PointerEventData&) { running = false; });
         auto* fireTrigger = fire->gameObject().AddComponent<EventTrigger>();
-        fireTrigger->AddListener(EventTriggerType::PointerDown, nullptr, [this](const PointerEventData&) { firing = true; });
-        fireTrigger->AddListener(EventTriggerType::PointerUp, nullptr, [this](const PointerEventData&) { firing = false; });
+        fireTrigger->AddListener(EventTriggerType::PointerDown, [this](const PointerEventData&) { firing = true; });
+        fireTrigger->AddListener(EventTriggerType::PointerUp, [this](const PointerEventData&) { firing = false; });
         controls->moveStick = move;
         controls->lookStick = look;
         controls->fireStick = fire;
@@ -153,7 +153,7 @@ TEST_F(DesktopControlsTest, ALockedMouseStillLooksAfterTheWindowLosesFocusAndGet
 
 TEST_F(DesktopControlsTest, AKeyDownAndUpWithinOneFrameStillPressesItsControl) {
     int runs = 0;
-    run->AddListener(EventTriggerType::PointerDown, nullptr, [&runs](const PointerEventData&) { ++runs; });
+    run->AddListener(EventTriggerType::PointerDown, [&runs](const PointerEventData&) { ++runs; });
     Cursor::SetLockState(CursorLockMode::Locked);
     engine.StepFrames(1);
 

@@ -4,6 +4,7 @@
 #include "platform/input/Input.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventTrigger.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 
@@ -178,18 +179,47 @@ TEST_F(EventSystemTest, LockedMouseDoesNotPressTheUI) {
     EXPECT_FALSE(events.IsPointerOverGameObject());
 }
 
-TEST_F(EventSystemTest, ListenersCanBeRemovedAndDieWithTheirOwner) {
-    GameObject* owner = engine.CreateGameObject("Owner");
-    int owned = 0;
-    button->onClick.AddListener(owner, [&owned] { ++owned; });
-    Tap(centre);
-    EXPECT_EQ(clicks, 1);
-    EXPECT_EQ(owned, 1);
+// A component whose handlers the widgets call: what a menu or a HUD binds.
+class Handlers : public Component {
+public:
+    std::vector<std::string> log;
+    void Click() { log.push_back("click"); }
+    void Mode(int mode) { log.push_back("mode " + std::to_string(mode)); }
+    void Volume(float v) { log.push_back("volume " + std::to_string(static_cast<int>(v * 10))); }
+    void Auto(bool on) { log.push_back(on ? "auto on" : "auto off"); }
+    void Press(const PointerEventData& e) { log.push_back("press " + std::to_string(e.pointerId)); }
+    void Release() { log.push_back("release"); }
+};
 
-    engine.DestroyImmediate(owner);
-    Tap(centre);
-    EXPECT_EQ(clicks, 2);
-    EXPECT_EQ(owned, 1);
+TEST_F(EventSystemTest, OwnerBoundListenersRunOnTheirOwnerUntilItIsDestroyed) {
+    auto* slider = MakeRect("Volume", canvas, {600, 400}, {200, 40})->AddComponent<Slider>();
+    auto* toggle = MakeImage("AutoFire", canvas, {600, 500}, {60, 60})->gameObject().AddComponent<Toggle>();
+    auto* trigger = MakeImage("Fire", canvas, {900, 100}, {100, 100})->gameObject().AddComponent<EventTrigger>();
+    Handlers* h = engine.CreateGameObject("Hud")->AddComponent<Handlers>();
+    button->onClick.AddListener(h, &Handlers::Click);
+    button->onClick.AddListener(h, &Handlers::Mode, 2);
+    slider->onValueChanged.AddListener(h, &Handlers::Volume);
+    toggle->onValueChanged.AddListener(h, &Handlers::Auto);
+    trigger->AddListener(EventTriggerType::PointerDown, h, &Handlers::Press);
+    trigger->AddListener(EventTriggerType::PointerUp, h, &Handlers::Release); // ignores the event
+    engine.StepFrames(1);
+
+    auto useEverything = [&] {
+        Tap(centre);
+        slider->SetValue(slider->value() > 0.5f ? 0.3f : 0.7f);
+        toggle->SetIsOn(!toggle->isOn());
+        Tap({950, 150}, 4);
+    };
+    useEverything();
+    EXPECT_EQ(h->log, (std::vector<std::string>{"click", "mode 2", "volume 7", "auto on", "press 4", "release"}));
+
+    engine.DestroyImmediate(&h->gameObject());
+    useEverything();
+    EXPECT_EQ(clicks, 2) << "the ownerless listener still runs";
+    // A listener bound to nothing is not added; the dead owner's entries are dropped then.
+    EXPECT_EQ(button->onClick.AddListener(static_cast<Handlers*>(nullptr), &Handlers::Click), 0);
+    button->onClick.AddListener([] {});
+    EXPECT_EQ(button->onClick.listenerCount(), 2);
 
     button->onClick.RemoveAllListeners();
     Tap(centre);
@@ -209,7 +239,7 @@ TEST_F(EventSystemTest, EventTriggerEntriesRunForTheirKindInOrder) {
     for (auto [type, name] : {std::pair{EventTriggerType::PointerDown, "down"}, {EventTriggerType::PointerUp, "up"},
                               {EventTriggerType::PointerEnter, "enter"}, {EventTriggerType::PointerExit, "exit"},
                               {EventTriggerType::PointerDown, "down2"}})
-        trigger->AddListener(type, nullptr, [&log, name = std::string(name)](const PointerEventData&) { log.push_back(name); });
+        trigger->AddListener(type, [&log, name = std::string(name)](const PointerEventData&) { log.push_back(name); });
     engine.StepFrames(1);
 
     input.TouchDown(3, {650, 150});
