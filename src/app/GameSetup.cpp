@@ -6,6 +6,7 @@
 
 #include "app/ProfileNotice.h"
 #include "character/CharacterTemplates.h"
+#include "offline/EnemyTemplates.h"
 #include "content/Content.h"
 #include "content/Layers.h"
 #include "platform/ads/AdService.h"
@@ -66,6 +67,8 @@ std::unique_ptr<Engine> CreateGame(const GameSettings& settings) {
     RegisterCharacterFields();
     RegisterWeaponTemplates(*engine);
     RegisterWeaponFields();
+    RegisterOfflineTemplates(*engine);
+    RegisterOfflineFields();
     return engine;
 }
 

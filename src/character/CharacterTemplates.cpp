@@ -13,6 +13,8 @@
 #include "content/Layers.h"
 #include "content/ModelBuilder.h"
 #include "match/FaceCamera.h"
+#include "network/NetworkBodySync.h"
+#include "network/NetworkSmoothing.h"
 #include "network/NetworkTemplates.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioClips.h"
@@ -155,7 +157,11 @@ void BuildCharacter(Engine& engine, GameObject& root, bool bot) {
     }
 
     root.AddComponent<Animator>()->SetController(CharacterController());
-    root.AddComponent<NetworkView>();
+    // Remote copies follow the controller's transform and body; every peer's copy
+    // observes the same two components in this order.
+    auto* view = root.AddComponent<NetworkView>();
+    view->AddObserved(root.AddComponent<NetworkSmoothing>());
+    view->AddObserved(root.AddComponent<NetworkBodySync>());
     auto* skin = root.AddComponent<SkinPlayer>();
     skin->skinnedMesh = body->GetComponent<SkinnedMeshRenderer>();
     skin->skinnedMeshImmortal = immortal->GetComponent<SkinnedMeshRenderer>();

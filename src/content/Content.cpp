@@ -1,5 +1,7 @@
 #include "content/Content.h"
 
+#include "ads/AdsFields.h"
+
 #include "content/HouseAds.h"
 #include "content/LogoScene.h"
 #include "content/MainMenuScene.h"
@@ -10,6 +12,7 @@
 #include "content/SoundTemplates.h"
 #include "match/MatchFields.h"
 #include "menu/MenuFields.h"
+#include "network/NetworkFields.h"
 #include "platform/core/Engine.h"
 
 namespace bf {
@@ -44,6 +47,8 @@ void RegisterContent(Engine& engine) {
     // Each gameplay folder's exported fields, for the driver's `objects`.
     RegisterMenuFields();
     RegisterMatchFields();
+    RegisterNetworkFields();
+    RegisterAdsFields();
     for (const SceneEntry& entry : kScenes)
         engine.RegisterScene(entry.name, [&engine, build = entry.build](Scene& scene) { build(engine, scene); });
     RegisterMatchTemplates(engine);

@@ -1,5 +1,7 @@
 #include "content/LogoScene.h"
 
+#include "ads/AdManager.h"
+
 #include "content/ScreenCanvas.h"
 #include "content/MenuBuilder.h"
 #include "menu/BackgroundLogo.h"
@@ -30,6 +32,10 @@ void BuildLogoScene(Engine& engine, Scene&) {
     auto* fade = root->AddComponent<BackgroundLogo>();
     fade->background = background;
     fade->logo = logo;
+
+    // The run's advertising controller: its first frame here loads the app-open ad that
+    // the menu shows on arrival.
+    engine.CreateGameObject("AdManager")->AddComponent<AdManager>();
 }
 
 } // namespace bf

@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "ads/AdManager.h"
+#include "ads/CheckButtonAd.h"
+#include "ads/PopupAds.h"
 #include "content/MenuBuilder.h"
 #include "content/MenuUpgradePanels.h"
 #include "content/SceneSettings.h"
@@ -35,17 +38,24 @@ void BuildCamera(Engine& engine) {
     go->AddComponent<AudioListener>();
 }
 
+// The header sits right below the top banner, thinner than the 90 units it had on its
+// own, so that the banner covers neither the name nor the money and gems; the pages give
+// up the rest.
+constexpr float kHeaderHeight = 56;
+float PageShift() { return BannerRoom() + kHeaderHeight - 90; }
+
 void BuildHeader(MenuBuilder& ui, GameObject* canvas, MainMenu* menu) {
-    GameObject* header = ui.Rect("Header", canvas, {0.5f, 1}, {0, -45}, {1280, 90});
+    GameObject* header =
+        ui.Rect("Header", canvas, {0.5f, 1}, {0, -BannerRoom() - kHeaderHeight / 2}, {1280, kHeaderHeight});
     header->GetComponent<RectTransform>()->anchorMin = {0, 1};
     header->GetComponent<RectTransform>()->anchorMax = {1, 1};
-    header->GetComponent<RectTransform>()->sizeDelta = {0, 90};
+    header->GetComponent<RectTransform>()->sizeDelta = {0, kHeaderHeight};
     ui.Paint(header, kBar, SpriteShape::None);
 
-    Button* name = ui.MakeButton("NameButton", header, {0, 0.5f}, {170, 0}, {300, 64}, kPlate, menu,
+    Button* name = ui.MakeButton("NameButton", header, {0, 0.5f}, {170, 0}, {300, 44}, kPlate, menu,
                                  &MainMenu::PanelNamePlayer);
     menu->namePlayerText = ui.Label("NamePlayerText", &name->gameObject(), "", 26);
-    menu->eloText = ui.Label("EloText", ui.Rect("Elo", header, {0, 0.5f}, {430, 0}, {180, 64}), "", 24,
+    menu->eloText = ui.Label("EloText", ui.Rect("Elo", header, {0, 0.5f}, {430, 0}, {180, 44}), "", 24,
                              TextAnchor::MiddleLeft, kAccent);
 
     struct Plate {
@@ -59,7 +69,7 @@ void BuildHeader(MenuBuilder& ui, GameObject* canvas, MainMenu* menu) {
         {"Gem", -170, kGemBlue, &MainMenu::gemText},
     };
     for (const Plate& p : plates) {
-        GameObject* plate = ui.Rect(p.name, header, {1, 0.5f}, {p.x, 0}, {220, 56});
+        GameObject* plate = ui.Rect(p.name, header, {1, 0.5f}, {p.x, 0}, {220, 44});
         ui.Paint(plate, kPlate);
         ui.Paint(ui.Rect("Icon", plate, {0, 0.5f}, {30, 0}, {36, 36}), p.icon, SpriteShape::Circle);
         Text* value = ui.Label(std::string(p.name) + "Text", plate, "", 26, TextAnchor::MiddleRight);
@@ -107,11 +117,31 @@ void BuildTabs(MenuBuilder& ui, GameObject* canvas, MainMenu* menu) {
 GameObject* BuildPage(MenuBuilder& ui, GameObject* canvas, const std::string& name, const std::string& title) {
     GameObject* page = ui.Fill(name, canvas);
     auto* rt = page->GetComponent<RectTransform>();
-    rt->anchoredPosition = {0, 5};
-    rt->sizeDelta = {-40, -210};
+    rt->anchoredPosition = {0, 5 - PageShift() / 2};
+    rt->sizeDelta = {-40, -210 - PageShift()};
     Text* heading = ui.Label("Title", page, title, 34, TextAnchor::UpperLeft, kMuted);
     heading->GetComponent<RectTransform>()->sizeDelta = {-20, -20};
     return page;
+}
+
+// The cross-promotion popup, between the ranking and play buttons: one cover and name
+// per store link of the more-games page.
+void BuildPopupAds(MenuBuilder& ui, GameObject* page, MainMenu* menu) {
+    Button* popupButton = ui.MakeButton("PopupAds", page, {0, 0}, {320, 70}, {210, 96}, kPlate);
+    GameObject* popupObject = &popupButton->gameObject();
+    auto* popup = popupObject->AddComponent<PopupAds>();
+    popup->buttonLinkToGooglePlay = popupButton;
+    popup->coverImage = ui.Paint(ui.Rect("Cover", popupObject, {0, 0.5f}, {44, 0}, {68, 68}), kAccent);
+    popup->coverImage->raycastTarget = false;
+    popup->nameGameText = ui.Label("NameGameText", ui.Rect("Name", popupObject, {0, 0.5f}, {144, 0}, {116, 40}), "",
+                                   20, TextAnchor::MiddleCenter);
+    const int count = static_cast<int>(StoreLinks::kOtherGames.size());
+    for (int i = 0; i < count; ++i) {
+        // Plates in eight shades until the covers are drawn, so that neighbours differ.
+        popup->listCover.push_back(Color::Lerp(kAccent, kGemBlue, static_cast<float>(i % 8) / 7.0f));
+        popup->listNameGame.push_back("GAME " + std::to_string(i + 1));
+    }
+    menu->popupAds = popupObject;
 }
 
 void BuildHomePage(MenuBuilder& ui, GameObject* page, MainMenu* menu) {
@@ -132,7 +162,7 @@ void BuildHomePage(MenuBuilder& ui, GameObject* page, MainMenu* menu) {
     for (int i = 0; i < 4; ++i) {
         const Mode& m = modes[i];
         Button* button =
-            ui.Marked(m.name, page, {0.5f, 1}, {-465 + 310 * static_cast<float>(i), -135}, {280, 150}, m.caption, 28,
+            ui.Marked(m.name, page, {0.5f, 1}, {-465 + 310 * static_cast<float>(i), -120}, {280, 120}, m.caption, 28,
                       true);
         button->onClick.AddListener(menu, &MainMenu::ButtonModeGame, i);
         Text* hint = ui.Label("Hint", &button->gameObject(), m.hint, 20, TextAnchor::LowerCenter, kMuted);
@@ -140,17 +170,21 @@ void BuildHomePage(MenuBuilder& ui, GameObject* page, MainMenu* menu) {
         menu->*m.field = &button->gameObject();
     }
     BuildUpgradePanels(ui, page, menu);
-    // The rewarded-video money offer, in the title row clear of the top banner. It stays
-    // off until the ads service says a video is ready, which is the ads' part.
-    Button* offer = ui.MakeButton("MoneyOfferButton", page, {1, 1}, {-110, -32}, {200, 52}, kPlay);
+    // The rewarded-video money offer, in the title row clear of the top banner. It is on
+    // while a video is ready, its status light green then.
+    Button* offer = ui.MakeButton("MoneyOfferButton", page, {1, 1}, {-110, -32}, {200, 52}, kPlay, menu,
+                                  &MainMenu::OnClickWatchAdToReciveMoney);
     offer->SetInteractable(false);
-    ui.Paint(ui.Rect("Status", &offer->gameObject(), {0, 0.5f}, {26, 0}, {22, 22}), kDanger, SpriteShape::Circle)
-        ->raycastTarget = false;
+    auto* check = offer->gameObject().AddComponent<CheckButtonAd>();
+    check->statusRewardAd =
+        ui.Paint(ui.Rect("Status", &offer->gameObject(), {0, 0.5f}, {26, 0}, {22, 22}), kDanger, SpriteShape::Circle);
+    check->statusRewardAd->raycastTarget = false;
     Text* offerLabel = ui.Label("Label", &offer->gameObject(), "FREE $800", 22);
     offerLabel->GetComponent<RectTransform>()->anchorMin = {0.2f, 0};
     Button* play = ui.MakeButton("PlayButton", page, {0.5f, 0}, {0, 70}, {360, 100}, kPlay, menu,
                                  &MainMenu::OnClickPlay);
     ui.Label("Label", &play->gameObject(), "PLAY", 44);
+    BuildPopupAds(ui, page, menu);
     Button* ranking = ui.MakeButton("RankingButton", page, {0, 0}, {110, 70}, {180, 70}, kPlate, menu,
                                     &MainMenu::Ranking);
     ui.Label("Label", &ranking->gameObject(), "RANKING", 22);
@@ -229,6 +263,8 @@ void BuildMainMenuScene(Engine& engine, Scene&) {
     BuildSoundManager(engine);
     ResolutionScaler* scaler = BuildSceneSettings(engine);
 
+    // For runs that start here; the one made in "Logo" keeps its place otherwise.
+    engine.CreateGameObject("AdManager")->AddComponent<AdManager>();
     GameObject* root = engine.CreateGameObject("MainMenu");
     MainMenu* menu = root->AddComponent<MainMenu>();
 

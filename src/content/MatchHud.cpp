@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "ads/CheckButtonAd.h"
 #include "content/ControlButtons.h"
 #include "content/MenuBuilder.h"
 #include "content/ScreenCanvas.h"
@@ -12,8 +13,11 @@
 #include "match/EndGamePanel.h"
 #include "match/GameManager.h"
 #include "match/NotificationKill.h"
+#include "match/ShowStatusNetwork.h"
 #include "match/UIPanel.h"
 #include "menu/AdjustPositionItem.h"
+#include "network/ShowFPS.h"
+#include "network/ShowPing.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/RenderTexture.h"
@@ -393,9 +397,12 @@ void BuildCorner(MenuBuilder& ui, GameObject* canvas, G* match) {
     Button* pause = ui.MakeButton("SettingButton", canvas, {1, 1}, {-42, -36}, {60, 52}, kGlass, match,
                                   &G::PanelSetting);
     Icon(ui, "Icon", &pause->gameObject(), {0.5f, 0.5f}, {0, 0}, 24, SpriteShape::Pause, menukit::kText);
-    Write(ui, "PingText", canvas, {1, 1}, {-140, -24}, {120, 20}, "PING -- ms", 13, TextAnchor::MiddleRight, kHealth);
-    Write(ui, "FpsText", canvas, {1, 1}, {-140, -46}, {120, 20}, "-- FPS", 13, TextAnchor::MiddleRight,
-          {1, 1, 1, 0.8f});
+    Text* ping =
+        Write(ui, "PingText", canvas, {1, 1}, {-140, -24}, {120, 20}, "PING: 0", 13, TextAnchor::MiddleRight, kHealth);
+    ping->gameObject().AddComponent<ShowPing>();
+    Text* fps = Write(ui, "FpsText", canvas, {1, 1}, {-140, -46}, {120, 20}, "FPS: 0", 13, TextAnchor::MiddleRight,
+                      {1, 1, 1, 0.8f});
+    fps->gameObject().AddComponent<ShowFPS>()->fpsText = fps;
     GameObject* feed = ui.Rect("ListNotificationKill", canvas, {1, 1}, {-176, -84}, {320, 170});
     feed->GetComponent<RectTransform>()->pivot = {0.5f, 1};
     match->listNotificationKill = feed;
@@ -415,6 +422,8 @@ void BuildSearch(MenuBuilder& ui, GameObject* canvas, G* match) {
     if (match->statusNetwork == G::StatusNetwork::Offline) {
         status->SetActive(false);
         searching->SetActive(false);
+    } else {
+        status->AddComponent<ShowStatusNetwork>()->statusNetworkText = match->statusNetworkText;
     }
 }
 
@@ -464,6 +473,7 @@ GameObject* BuildResultPanel(MenuBuilder& ui, GameObject* canvas, const char* na
     }
     Button* triple = ui.MakeButton("TripleMoneyButton", box, {0.5f, 0}, {-150, 70}, {270, 80}, menukit::kPlay, match,
                                    &G::OnClickWatchAdToWatchAdsX3Money);
+    triple->gameObject().AddComponent<CheckButtonAd>(); // on while a video is ready and the reward not taken
     Write(ui, "Caption", &triple->gameObject(), {0.5f, 1}, {0, -16}, {260, 24}, "WATCH AD  x3", 16);
     result->extraMoneyText =
         Write(ui, "ExtraMoneyText", &triple->gameObject(), {0.5f, 0}, {0, 26}, {260, 40}, "", 28);

@@ -1,8 +1,11 @@
 #include "content/MatchScene.h"
 
+#include "ads/AdManager.h"
 #include "content/ContentLibrary.h"
 #include "content/Island.h"
+#include "content/MapScene.h"
 #include "content/MatchHud.h"
+#include "content/OfflineRoot.h"
 #include "content/MenuBuilder.h"
 #include "content/SceneSettings.h"
 #include "content/ScreenCanvas.h"
@@ -10,6 +13,7 @@
 #include "content/SpawnMap.h"
 #include "match/GameManager.h"
 #include "match/MatchNetworkManager.h"
+#include "match/SpawnZombie.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -78,7 +82,9 @@ void BuildDesktopControls(GameObject* canvas, G* match) {
     keys->pause.targets = {child(canvas, "SettingButton"), child(match->panelSetting.Get(), "CloseButton")};
 }
 
-void BuildMatchScene(Engine& engine, const MatchSceneRow& row) {
+G* BuildMatchScene(Engine& engine, const MatchSceneRow& row) {
+    // For runs that start here; the one made in "Logo" keeps its place otherwise.
+    engine.CreateGameObject("AdManager")->AddComponent<AdManager>();
     GameObject* root = engine.CreateGameObject("GameManager");
     root->AddComponent<NetworkView>()->SetSceneViewId(kGameManagerViewId);
     auto* match = root->AddComponent<GameManager>();
@@ -138,12 +144,28 @@ void BuildMatchScene(Engine& engine, const MatchSceneRow& row) {
     match->bgTranstation = ui.Paint(black, Color::Black(), SpriteShape::None);
     match->bgTranstation->raycastTarget = false;
     match->bgTranstation->SetEnabled(false);
+    return match;
 }
 
 } // namespace
 
+// The offline map roots by map id, hidden until the setup shows the one of the level,
+// with a SpawnZombie on each spawner; and the enemy templates the waves draw from.
 void BuildOfflineGameplayScene(Engine& engine, Scene&) {
-    BuildMatchScene(engine, {G::ModeGame::Level, G::StatusNetwork::Offline, G::StatusGame::Playing});
+    G* match = BuildMatchScene(engine, {G::ModeGame::Level, G::StatusNetwork::Offline, G::StatusGame::Playing});
+    for (int id = 0; id < kArenaCount; ++id) {
+        GameObject* root = BuildOfflineRoot(engine, ContentLibrary::Shared(), id);
+        if (root) {
+            root->SetActive(false);
+            Transform* spawners = root->transform().childCount() > 2 ? root->transform().GetChild(2) : nullptr;
+            for (int i = 0; spawners && i < spawners->childCount(); ++i)
+                spawners->GetChild(i)->gameObject().AddComponent<SpawnZombie>();
+        }
+        match->listMap.emplace_back(root);
+    }
+    match->listZombie = {"Zombie1", "Zombie2", "Zombie3"};
+    for (int i = 1; i <= 7; ++i)
+        match->listBoss.push_back("Boss" + std::to_string(i));
 }
 
 void BuildBattleRoyaleScene(Engine& engine, Scene&) {

@@ -1,5 +1,6 @@
 #include "content/MenuBuilder.h"
 
+#include "platform/ads/AdTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -138,5 +139,7 @@ MenuBuilder::Modal MenuBuilder::MakeModal(const std::string& name, GameObject* p
     rt->sizeDelta = {0, 70};
     return {panel, box};
 }
+
+float BannerRoom() { return AdSize::FullWidthAdaptive().On({1280, 720}).y; }
 
 } // namespace bf::menukit

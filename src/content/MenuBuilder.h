@@ -91,5 +91,9 @@ private:
     Engine& engine_;
 };
 
+// The height the menu's top banner takes on a 1280 × 720 canvas: what sits at the top of
+// a menu screen starts below it.
+float BannerRoom();
+
 } // namespace menukit
 } // namespace bf

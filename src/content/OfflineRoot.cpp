@@ -48,9 +48,9 @@ BoxCollider* Box(GameObject* go, Vector3 size, Vector3 center, bool trigger) {
     return box;
 }
 
-// A bar as the offline components drive it: a back plate holding a fill of full width,
-// pivoted at its left edge so that narrowing it empties it from the right.
-void Bar(MenuBuilder& ui, GameObject* parent, const std::string& name, Vector2 offset, float height, Color color) {
+} // namespace
+
+void WorldBar(MenuBuilder& ui, GameObject* parent, const std::string& name, Vector2 offset, float height, Color color) {
     GameObject* back = ui.Rect(name, parent, {0.5f, 0.5f}, offset, {kWorldBarWidth, height});
     ui.Paint(back, kBarBack, SpriteShape::None);
     GameObject* fill = ui.Rect("Fill", back, {0, 0.5f}, {0, 0}, {kWorldBarWidth, height});
@@ -58,8 +58,6 @@ void Bar(MenuBuilder& ui, GameObject* parent, const std::string& name, Vector2 o
     ui.Paint(fill, color, SpriteShape::None);
 }
 
-// A world canvas `height` above its parent that takes no touches and turns to the local
-// player's camera; its panel is child 0.
 GameObject* WorldCanvas(MenuBuilder& ui, Transform* parent, float height, Vector2 size) {
     Engine& engine = ui.engine();
     GameObject* canvas = engine.CreateGameObject("Canvas", parent);
@@ -75,11 +73,12 @@ GameObject* WorldCanvas(MenuBuilder& ui, Transform* parent, float height, Vector
     return canvas;
 }
 
-// No graphic on a world canvas is a raycast target.
 void NoRaycastTargets(GameObject* canvas) {
     for (Graphic* g : canvas->GetComponentsInChildren<Graphic>(true))
         g->raycastTarget = false;
 }
+
+namespace {
 
 void Place(GameObject* go, const MapPoint& p) {
     go->transform().SetLocalPosition(p.position);
@@ -92,7 +91,7 @@ void ProtectObject(Engine& engine, const ContentLibrary& library, MenuBuilder& u
     Place(go, at);
     GameObject* canvas = WorldCanvas(ui, &go->transform(), 3.6f, {1300, 200});
     GameObject* panel = &canvas->transform().GetChild(0)->gameObject();
-    Bar(ui, panel, "Health", {0, 0}, kWorldBarHeight, kHealth);
+    WorldBar(ui, panel, "Health", {0, 0}, kWorldBarHeight, kHealth);
     ui.Label("Text", panel, "", 56)->rectTransform()->anchoredPosition = {0, 75};
     NoRaycastTargets(canvas);
     GameObject* trigger = Child(engine, "Trigger", &go->transform());
@@ -137,7 +136,7 @@ void Spawner(Engine& engine, const ContentLibrary& library, MenuBuilder& ui, Tra
     marker->transform().SetPosition(s.marker.position);
     BuildModel(engine, library, "beacon", &marker->transform());
     GameObject* markerCanvas = WorldCanvas(ui, &marker->transform(), 0.6f, {1300, 120});
-    Bar(ui, &markerCanvas->transform().GetChild(0)->gameObject(), "Wave", {0, 0}, kWorldBarHeight, kWave);
+    WorldBar(ui, &markerCanvas->transform().GetChild(0)->gameObject(), "Wave", {0, 0}, kWorldBarHeight, kWave);
     NoRaycastTargets(markerCanvas);
 
     GameObject* portal = Child(engine, "Portal", t);
@@ -149,9 +148,9 @@ void Spawner(Engine& engine, const ContentLibrary& library, MenuBuilder& ui, Tra
     BuildModel(engine, library, "portal", &portal->transform());
     GameObject* canvas = WorldCanvas(ui, &portal->transform(), 5.0f, {1300, 260});
     GameObject* panel = &canvas->transform().GetChild(0)->gameObject();
-    Bar(ui, panel, "Health", {0, 30}, kWorldBarHeight, kHealth);
+    WorldBar(ui, panel, "Health", {0, 30}, kWorldBarHeight, kHealth);
     ui.Label("Text", panel, "", 56)->rectTransform()->anchoredPosition = {0, 100};
-    Bar(ui, panel, "Wave", {0, -40}, kWorldBarHeight * 0.5f, kWave);
+    WorldBar(ui, panel, "Wave", {0, -40}, kWorldBarHeight * 0.5f, kWave);
     NoRaycastTargets(canvas);
     GameObject* core = BuildModel(engine, library, "portal_core", &portal->transform());
     AddEffect(*core, Effect::PortalSwirl);
@@ -179,7 +178,7 @@ void SupportProp(Engine& engine, const ContentLibrary& library, MenuBuilder& ui,
     }
     BuildModel(engine, library, ammo ? "supply_ammo" : "supply_hp", &go->transform());
     GameObject* canvas = WorldCanvas(ui, &go->transform(), 2.0f, {1300, 120});
-    Bar(ui, &canvas->transform().GetChild(0)->gameObject(), "Recharge", {0, 0}, kWorldBarHeight, kRecharge);
+    WorldBar(ui, &canvas->transform().GetChild(0)->gameObject(), "Recharge", {0, 0}, kWorldBarHeight, kRecharge);
     NoRaycastTargets(canvas);
 }
 

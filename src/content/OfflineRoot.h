@@ -38,8 +38,22 @@ class ContentLibrary;
 class Engine;
 class GameObject;
 class Transform;
+namespace menukit {
+class MenuBuilder;
+}
 
 inline constexpr float kWorldBarWidth = 1215, kWorldBarHeight = 60;
+
+// The world bars of the offline objects and enemies:
+// A world canvas `height` above its parent that takes no touches and turns to the local
+// player's camera; its panel is child 0.
+GameObject* WorldCanvas(menukit::MenuBuilder& ui, Transform* parent, float height, Vector2 size);
+// A bar as the offline components drive it: a back plate holding a fill of full width,
+// pivoted at its left edge so that narrowing it empties it from the right.
+void WorldBar(menukit::MenuBuilder& ui, GameObject* parent, const std::string& name, Vector2 offset, float height,
+         Color color);
+// No graphic on a world canvas is a raycast target.
+void NoRaycastTargets(GameObject* canvas);
 
 // Builds the offline root of the arena with id `mapId` (0..6) under `parent`; null, with
 // a log line, when the map file was refused or has no offline section.

@@ -91,7 +91,8 @@ GameObject* BuildControlEditor(MenuBuilder& ui, GameObject* canvas) {
         trigger->AddListener(EventTriggerType::Drag, drag, &UIDrag::Drag);
     }
 
-    GameObject* bar = ui.Rect("Bar", editor, {0.5f, 1}, {0, -45}, {0, 90});
+    // Below the menu's top banner, which stays up while the layout is edited.
+    GameObject* bar = ui.Rect("Bar", editor, {0.5f, 1}, {0, -45 - BannerRoom()}, {0, 90});
     bar->GetComponent<RectTransform>()->anchorMin = {0, 1};
     bar->GetComponent<RectTransform>()->anchorMax = {1, 1};
     ui.Paint(bar, kBar, SpriteShape::None);

@@ -39,6 +39,8 @@ public:
     void OnRewardedAdFailed();
     // The reward has not been taken and no ad for it is on its way.
     bool CanTakeTripleMoney() const;
+    // The triple money was paid.
+    bool rewardTaken() const { return rewarded_; }
     void SetTripleMoneyButtonInteractable(bool interactable);
 
     // "1ST", "2ND", "3RD", then the number and "TH".

@@ -49,6 +49,8 @@ class NetworkClient;
 class NetworkView;
 class Text;
 class Image;
+class SpawnZombie;
+class Transform;
 
 class GameManager : public Component, public NetworkCallbacks {
 public:
@@ -149,6 +151,13 @@ public:
     float timePlayingGameOffline = 0;
     int countIDZombie = 0, countIDSpawn = 0, countIDProtectObject = 0, countZombieSpawnToSpawnBoss = 0,
         countBossSpawn = 0, countIDBoss = 0, tempCurrentWave = 1;
+    std::vector<std::string> listZombie, listBoss;     // enemy templates
+    std::vector<Ref<GameObject>> listPositionSpawn;     // spawn points, index-aligned with listSpawnZombie
+    std::vector<Ref<SpawnZombie>> listSpawnZombie;     // numbered levels only
+    std::vector<Ref<GameObject>> listProtectObject;    // Protect: the objects shown
+    std::vector<Ref<GameObject>> listPortal;           // Destroy: the portals shown
+    Ref<Text> zombieKilledText, maxZombieKilledText, bossKilledText, maxBossKilledText;
+    Ref<Text> rescuePortalText, maxRescuePortalText;
 
     // The HUD the character, its guns and the zone drive (the scene wires it).
     Ref<Camera> mainCamera;
@@ -212,6 +221,23 @@ public:
     static int SizeRoom();
     // Whole minutes and the seconds of the minute, each at least two digits: "01:30".
     static std::string ClockText(float seconds);
+
+    // --- [SECTION] Zombies and waves (GameManagerWaves.cpp) ------------------------------
+    // Stored "Level" as the offline formulas use it: a negative value reads as 0 and the
+    // value is capped at kMaxOfflineLevel, so the budgets cannot overflow and no modulo
+    // goes negative.
+    static constexpr int kMaxOfflineLevel = 1000000;
+    static int OfflineLevel();
+    // Starts HandleCreateZombie(size).
+    void CreateMultiZombie(int size);
+    // `size` enemies, one a second of scaled time, the first at once.
+    Coroutine HandleCreateZombie(int size);
+    void CreateZombieLevelMode();
+    void CreateZombieSurvivalMode();
+    // After every zombie death: starts the next wave when enough zombies fell.
+    void HandleWave();
+    // "00": at least two digits.
+    static std::string Counter(int value);
 
     // --- [SECTION] Messages -------------------------------------------------------------
     void SyncTimeCountdown_RPC(float value);

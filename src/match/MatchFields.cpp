@@ -5,6 +5,7 @@
 #include "match/GameManager.h"
 #include "match/MatchNetworkManager.h"
 #include "match/NotificationKill.h"
+#include "match/SpawnZombie.h"
 #include "match/UIPanel.h"
 
 namespace bf {
@@ -16,6 +17,7 @@ void RegisterMatchFields() {
     FieldRegistry::Expose<NotificationKill>("NotificationKill");
     FieldRegistry::Expose<UIPanel>("UIPanel");
     FieldRegistry::Expose<MatchNetworkManager>("MatchNetworkManager");
+    FieldRegistry::Expose<SpawnZombie>("SpawnZombie");
 }
 
 } // namespace bf

@@ -16,10 +16,8 @@ void MatchNetworkManager::Awake() { Instance = this; }
 
 void MatchNetworkManager::Start() {
     GameManager* match = GameManager::Instance;
-    if (match && match->statusNetwork == GameManager::StatusNetwork::Offline) {
-        CreateMapDeathmatch(idMap);
-        StartCoroutine(SpawnLocalPlayer());
-    }
+    if (match && match->statusNetwork == GameManager::StatusNetwork::Offline)
+        StartOffline();
 }
 
 void MatchNetworkManager::CreateMapDeathmatch(int id) {

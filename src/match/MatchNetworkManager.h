@@ -4,8 +4,7 @@
 // load, the spawn operations, the deathmatch bot top-up and the local spawn sequence, so
 // characters spawn through this one path. Joining a room, participant ids, identity
 // records and the battle royale setup (guns on the ground, the zone) come with the online
-// play code; the offline mission setup with the offline code, which then calls
-// CreateMapDeathmatch and SpawnLocalPlayer as the plain offline start below does.
+// play code. Offline it builds the mission from the stored "OfflineMode" and "Level".
 #include <string>
 
 #include "match/MatchRoomSetup.h"
@@ -40,8 +39,14 @@ public:
     float timeCountPlayer = 0;
 
     void Awake() override;
-    // Offline: the map scene of idMap, then the local spawn sequence.
+    // Offline: the mission setup, the first wave and the local spawn sequence.
     void Start() override;
+
+    // --- Offline (MatchNetworkManagerOffline.cpp) ---------------------------------------
+    // A numbered level of mission `type` (L modulo 4) on the map root of idMap.
+    void HandleCreateMapOffline(int type);
+    // Survival on map 6 with all eight spawners.
+    void HandleCreateMapForSurvival();
 
     // Loads scene "Map" + (id + 1) beside this one; a map not built into the game is
     // logged and the match goes on without one.
@@ -67,6 +72,14 @@ public:
     static void Expose(FieldRegistry::Builder<MatchNetworkManager>& f);
 
 private:
+    // The offline entry: HUD, map, mission, first wave and the local spawn sequence.
+    void StartOffline();
+    // listMap at idMap, or null.
+    GameObject* MapRoot() const;
+    // Shows the map root and refreshes it 4 s later.
+    void ShowMapRoot();
+    // Hides the root and shows it again at the end of the same frame.
+    Coroutine RefreshMapRoot(Ref<GameObject> root);
     // The character of `templateName`: owned by this peer (or a room object) online, a
     // local object offline; null, logged once, while the template is not built yet.
     MatchCharacter* SpawnCharacter(const std::string& templateName, Vector3 position, Quaternion rotation,

@@ -1,9 +1,11 @@
 #include "menu/MainMenu.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <iterator>
 #include <string_view>
 
+#include "menu/MenuAds.h"
 #include "menu/ScreenFade.h"
 #include "menu/SoundManager.h"
 #include "menu/StoreLinks.h"
@@ -108,6 +110,55 @@ void MainMenu::Start() {
     CheckUpgradeHP();
     CheckUpgradeArmor();
     StartCoroutine(TranstationStartScene(1.0f));
+    if (MenuAds* ads = MenuAds::Instance) {
+        ads->RequestBannerAd();
+        ads->RequestInterstitial();
+        ads->RequestRewardedVideo();
+        ads->ShowAppOpenAd();
+    }
+}
+
+void MainMenu::Update() {
+    time += Time::deltaTime();
+    if (time <= 1.0f)
+        return;
+    time = 0;
+    CheckTrials();
+}
+
+void MainMenu::CheckTrials() {
+    constexpr int kWeaponDefault = 0, kSubWeaponDefault = 9, kSkinDefault = 0;
+    const int now = Time::Now().SecondsSinceMidnight();
+    auto expire = [this, now](int i) {
+        const int t = Prefs::Get(key::TimeIDTry[i]);
+        if (t != -1 && static_cast<float>(std::abs(now - t)) >= maxTimeTry)
+            Prefs::Set(key::TimeIDTry[i], -1);
+    };
+    for (int i = 0; i < 22; ++i) {
+        const bool main = Prefs::Get(key::MainWeapon) == i, sub = Prefs::Get(key::SubWeapon) == i;
+        if (!Prefs::Get(key::WeaponIsOwned[i]) && (main || sub)) {
+            if (Prefs::Get(key::TimeIDTry[i]) == -1) {
+                if (main)
+                    Prefs::Set(key::MainWeapon, kWeaponDefault);
+                if (sub)
+                    Prefs::Set(key::SubWeapon, kSubWeaponDefault);
+                UpdateMainMenuUI();
+            }
+            expire(i);
+        }
+        if (!Prefs::Get(key::SkinIsOwned[i]) && Prefs::Get(key::SkinPlayer) == i) {
+            if (Prefs::Get(key::TimeIDTry[i]) == -1)
+                Prefs::Set(key::SkinPlayer, kSkinDefault);
+            expire(i);
+        }
+    }
+}
+
+void MainMenu::OnClickWatchAdToReciveMoney() {
+    Prefs::Set(key::VideoAdRewarded, 0);
+    if (MenuAds* ads = MenuAds::Instance)
+        ads->ShowRewardedVideo();
+    SoundManager::Click();
 }
 
 // --- Pages ------------------------------------------------------------------------------
@@ -196,6 +247,8 @@ void MainMenu::ButtonModeGame(int type) {
 
 void MainMenu::OnClickPlay() {
     SoundManager::Click();
+    if (MenuAds* ads = MenuAds::Instance)
+        ads->ShowInterstitial();
     if (const ModeRow* row = StoredMode())
         StartCoroutine(TranstationEndScene(1.0f, row->scene));
 }

@@ -68,6 +68,8 @@ public:
     // prompt, the header, the name panel, the mode markers, the upgrade panels and the
     // fade-in.
     void Start() override;
+    // The trial watchdog, once a second.
+    void Update() override;
 
     // --- Start-up sequence, in the order Awake runs it ---------------------------------
     // Factory layout, the guarded defaults (layout copy, mode and rating, money, gems,
@@ -105,6 +107,8 @@ public:
     void LaterRateGame();
     void Ranking();
     void ExitGame();
+    // The money offer: a rewarded video that pays 800.
+    void OnClickWatchAdToReciveMoney();
     // One level more of maximum health (10 per level) or armor (15 per level), for money
     // (type 0) or gems (type 1, the money cost / 100); nothing without the balance.
     void ButtonUpgrageHP(int type);
@@ -120,6 +124,11 @@ public:
     // Re-evaluates the health buttons only (plates, prices, interactability); the
     // argument is not used.
     void CheckLoadout(int idWeapon);
+    // Takes back tried weapons and skins whose trial is over, in two steps: the second
+    // that finds a clock expired sets it to -1, the next puts the default back. Clocks
+    // are times of day compared without wrap, so a trial running over midnight is found
+    // expired at the first check after it.
+    void CheckTrials();
 
     // --- Fades -------------------------------------------------------------------------
     // From black to clear over `time` seconds, then the fade image is switched off.

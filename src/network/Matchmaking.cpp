@@ -41,4 +41,9 @@ bool Matchmaking::CreateRoom(NetworkClient& client) const {
     return SizeFits() && client.CreateRoom("", roomOptions());
 }
 
+bool Matchmaking::JoinRandomOrCreateRoom(NetworkClient& client) const {
+    return SizeFits() && client.JoinRandomOrCreateRoom(customProperties(), sizeRoom_, roomOptions(),
+                                                       MatchmakingMode::SerialMatching);
+}
+
 } // namespace bf

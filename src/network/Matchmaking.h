@@ -7,6 +7,7 @@
 //     Matchmaking room(Prefs::Get(key::ModeGame2), sizeRoom);
 //     room.JoinRandomRoom(client);   // connected or in the lobby
 //     room.CreateRoom(client);       // the random join failed
+//     room.JoinRandomOrCreateRoom(client); // both at once, on the server
 //
 // Rooms match on one custom property whose key and value are both the matchmaking key,
 // the only property listed in the lobby, so clients of another mode or size never meet.
@@ -43,6 +44,9 @@ public:
     bool JoinRandomRoom(NetworkClient& client) const;
     // Asks the service to create such a room under a name of its choosing.
     bool CreateRoom(NetworkClient& client) const;
+    // Both in one request: the server joins a fitting room or creates one in the same
+    // step, so clients that ask at the same moment still meet.
+    bool JoinRandomOrCreateRoom(NetworkClient& client) const;
 
 private:
     bool SizeFits() const;

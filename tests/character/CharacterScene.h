@@ -31,6 +31,8 @@ struct CharacterScene : testing::Test, MatchScene {
     // Opens `scene` and adds a floor; the camera and controls are the scene's own.
     G& OpenStage(const std::string& scene = "OfflineGameplay") {
         G& g = Open(scene);
+        if (scene == "OfflineGameplay")
+            ClearOfflineMission(); // the waves and the scene's own spawn of the local player
         // The scene brings its level's map; a stage is the bare floor below instead, so the
         // map goes at once, and with its team lists the scene's own spawn of a character.
         for (int id = 0; id < kArenaCount; ++id)

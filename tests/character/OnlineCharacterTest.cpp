@@ -12,6 +12,8 @@
 #include "match/MatchNetworkManager.h"
 #include "match/MatchScene.h"
 #include "network/Matchmaking.h"
+#include "network/NetworkBodySync.h"
+#include "network/NetworkSmoothing.h"
 #include "platform/net/NetworkClient.h"
 #include "platform/net/NetworkView.h"
 #include "platform/anim/Animator.h"
@@ -273,6 +275,66 @@ TEST_F(OnlineCharacter, TheMasterNamesAndDressesADeathmatchBot) {
     EXPECT_EQ(botOnBob->idSkin, bot->idSkin);
     EXPECT_EQ(botOnBob->idTeam, 1);
     EXPECT_FALSE(botOnBob->GetComponent<Rigidbody>());
+}
+
+// What the owner does with its character shows on the other peer: the copy follows
+// the position and the facing, and takes the body's velocity.
+TEST_F(OnlineCharacter, ACharacterMovedOnOnePeerMovesOnTheOther) {
+    Player* aliceOnBob = CopyOn(1, 0);
+    ASSERT_TRUE(aliceOnBob);
+    Rigidbody* body = own[0]->GetComponent<Rigidbody>();
+    body->SetIsKinematic(true); // held where the test puts it
+    const Vector3 there = own[0]->transform().position() + Vector3{6, 0, -3};
+    own[0]->transform().SetPosition(there);
+    ASSERT_TRUE(StepUntil([&] {
+        Vector3 p = aliceOnBob->transform().position();
+        return std::abs(p.x - there.x) < 0.05f && std::abs(p.z - there.z) < 0.05f;
+    }, 600));
+    // The facing is the owner's, whatever its look turned it to.
+    own[0]->rotY = 90;
+    EXPECT_TRUE(StepUntil([&] {
+        return Quat::Angle(aliceOnBob->transform().rotation(), own[0]->transform().rotation()) < 1.0f &&
+               Quat::Angle(own[0]->transform().rotation(), Quat::Euler(0, 90, 0)) < 1.0f;
+    }, 600));
+    // The copy's own body is not what moved it: it stays at rest on the owner's word.
+    EXPECT_LT(Vec3::Magnitude(aliceOnBob->GetComponent<NetworkBodySync>()->velocityReceived), 1e-4f);
+    EXPECT_TRUE(aliceOnBob->GetComponent<NetworkSmoothing>()->enabled());
+}
+
+// A deathmatch bot has no body: its body stream keeps its shape with zero vectors, and
+// the copy ignores what it reads while its own transform still follows.
+TEST_F(OnlineCharacter, ABotWithoutABodyStreamsZeroVelocitiesAndStillMoves) {
+    Ref<Player> bot;
+    {
+        EngineScope scope(*engines[0]);
+        GameObject* go = engines[0]->Get<NetworkClient>()->InstantiateRoomObject("Bot", {8, 0, 0}, Quaternion(1, 0, 0, 0));
+        bot = go->GetComponent<Player>();
+    }
+    StepFor(10);
+    ASSERT_TRUE(bot);
+    ASSERT_FALSE(bot->GetComponent<Rigidbody>());
+    ByteWriter bytes;
+    NetworkStream out(bytes);
+    bot->GetComponent<NetworkBodySync>()->OnSerializeView(out, {});
+    NetworkStream in(std::span<const uint8_t>(bytes.bytes()));
+    BodySyncStream written;
+    ASSERT_TRUE(written.Read(in, {true, true}));
+    EXPECT_EQ(written.velocity, Vec3::zero);
+    EXPECT_EQ(written.angularVelocity, Vec3::zero);
+
+    NetworkView* copy = engines[1]->Get<NetworkClient>()->GetView(bot->view()->viewID());
+    ASSERT_TRUE(copy);
+    auto* copySync = copy->GetComponent<NetworkBodySync>();
+    BodySyncStream sent{{1, 2, 3}, {4, 5, 6}};
+    ByteWriter forged;
+    NetworkStream forgedOut(forged);
+    sent.Write(forgedOut, {true, true});
+    NetworkStream forgedIn(std::span<const uint8_t>(forged.bytes()));
+    copySync->OnSerializeView(forgedIn, {});
+    EXPECT_EQ(copySync->velocityReceived, Vec3::zero);
+
+    bot->transform().SetPosition({8, 0, 5});
+    ASSERT_TRUE(StepUntil([&] { return Vec3::Distance(copy->transform().position(), {8, 0, 5}) < 0.05f; }, 600));
 }
 
 // The owner streams the locomotion values only when they change.

@@ -174,9 +174,11 @@ TEST(HudLayout, TheOfflineHudKeepsItsChildOrderAndTheBarsTheirText) {
     GameObject* ui = g.offlineUI;
     ASSERT_EQ(ui->transform().childCount(), 8);
     EXPECT_EQ(game.TextOf("Canvas/OfflineUI/#1/#0/#0"), "1");
+    // No stored mode plays survival, whose counters the setup bound: 1 boss, 15 zombies.
     for (const char* counter : {"#3/#1", "#3/#2", "#4/#1", "#5/#4", "#5/#5", "#6/#1", "#7/#1", "#7/#2"}) {
+        const std::string maximum = counter == std::string("#7/#1") ? "01" : counter == std::string("#7/#2") ? "15" : "00";
         EXPECT_EQ(game.TextOf(std::string("Canvas/OfflineUI/") + counter + "/#0/#1"), "00") << counter;
-        EXPECT_EQ(game.TextOf(std::string("Canvas/OfflineUI/") + counter + "/#1/#1"), "00") << counter;
+        EXPECT_EQ(game.TextOf(std::string("Canvas/OfflineUI/") + counter + "/#1/#1"), maximum) << counter;
     }
     EXPECT_TRUE(game.At("Canvas/OfflineUI/#4/#2"));
     for (int i = 0; i < 3; ++i)

@@ -9,9 +9,11 @@
 
 #include "match/EndGamePanel.h"
 #include "match/GameManager.h"
+#include "character/EnemyAttacker.h"
 #include "match/MatchAds.h"
 #include "match/MatchCharacter.h"
 #include "match/MatchIdentity.h"
+#include "match/MatchNetworkManager.h"
 #include "match/MatchRoomSetup.h"
 #include "match/MatchSpawnMap.h"
 #include "platform/core/Engine.h"
@@ -85,7 +87,12 @@ class StandInAds : public MatchAds {
 public:
     bool canShowRewarded = true;
     std::vector<std::string> calls;
-    void Awake() override { Instance = this; }
+    void Awake() override {
+        Instance = this;
+        MenuAds::Instance = this;
+    }
+    void RequestBannerAd() override { calls.push_back("RequestBannerAd"); }
+    void ShowAppOpenAd() override { calls.push_back("ShowAppOpenAd"); }
     void DestroyBanner() override { calls.push_back("DestroyBanner"); }
     void RequestInterstitial() override { calls.push_back("RequestInterstitial"); }
     void RequestRewardedVideo() override { calls.push_back("RequestRewardedVideo"); }
@@ -115,6 +122,26 @@ struct MatchScene : MenuScene {
         return *G::Instance;
     }
     G& match() { return *G::Instance; }
+    // Takes the offline mission out of an opened "OfflineGameplay": the waves and the local
+    // spawn sequence stop, the enemies go, the map root is hidden and the map scene unloaded.
+    // What is left is a bare stage for tests that bring their own floor and characters.
+    void ClearOfflineMission() {
+        G& g = match();
+        g.StopAllCoroutines();
+        g.listZombie.clear();
+        g.listBoss.clear();
+        if (MatchNetworkManager* rooms = MatchNetworkManager::Instance) {
+            rooms->StopAllCoroutines();
+            engine->UnloadScene("Map" + std::to_string(rooms->idMap + 1));
+        }
+        for (const Ref<GameObject>& root : g.listMap)
+            if (root)
+                root->SetActive(false);
+        for (EnemyAttacker* enemy : engine->FindObjectsOfType<EnemyAttacker>())
+            engine->DestroyImmediate(&enemy->gameObject());
+        // Two frames: the unload lands, and fixed steps keep the phase they had after Open.
+        engine->StepFrames(2);
+    }
 
     bool Interactable(const std::string& path) {
         GameObject* go = At(path);

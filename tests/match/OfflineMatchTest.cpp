@@ -1,4 +1,6 @@
 #include "MatchScene.h"
+#include "platform/ads/AdService.h"
+#include "platform/ads/HouseAdProvider.h"
 
 #include "platform/core/Time.h"
 #include "platform/input/Cursor.h"
@@ -12,6 +14,7 @@ constexpr const char* kSurvivalPanel = "Canvas/EndGameSurvivalMode";
 TEST(OfflineMatch, TheClockShowsWholeMinutesAndSecondsPlayed) {
     MatchScene game;
     G& match = game.Open("OfflineGameplay");
+    game.ClearOfflineMission(); // nobody to end the match early
     EXPECT_EQ(match.statusGame, G::StatusGame::Playing);
     EXPECT_FALSE(game.Active("Canvas/StatusNetwork")) << "no search line offline";
     EXPECT_FALSE(game.Active("Canvas/TimeSearchingForPlayer"));
@@ -83,7 +86,10 @@ TEST(OfflineMatch, ExitFromThePausedPanelLoadsTheMenuWithTimeRunning) {
     game.engine->StepFrames(1);
     EXPECT_EQ(game.engine->activeScene()->name(), "MainMenu");
     EXPECT_EQ(Time::timeScale(), 1.0f);
-    EXPECT_EQ(ads->calls.back(), "ShowInterstitial");
+    // The exit's interstitial, then the menu's first frame.
+    const std::vector<std::string> tail(ads->calls.end() - 5, ads->calls.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"ShowInterstitial", "RequestBannerAd", "RequestInterstitial",
+                                              "RequestRewardedVideo", "ShowAppOpenAd"}));
 }
 
 TEST(OfflineMatch, TheEndIsHandledOnceWithTheModesPanel) {
@@ -172,8 +178,10 @@ struct TripleMoney : ::testing::Test {
 
     void Finish(bool withAds) {
         game.store.SetString("OfflineMode", "Level");
-        if (withAds)
+        if (withAds) {
             ads = game.AddAds();
+            game.store.SetString("RequestRewardAds", "OK"); // the stand-in's video is ready
+        }
         G& match = game.Open("OfflineGameplay");
         match.money = 20;
         game.End();
@@ -213,10 +221,29 @@ TEST_F(TripleMoney, AnAdThatFailsGivesTheButtonBack) {
     EXPECT_EQ(game.store.GetInt("Money"), 20);
 }
 
-TEST_F(TripleMoney, WithoutAdsTheButtonStaysUsable) {
+TEST_F(TripleMoney, TheRealAdsPayTwiceMoreOnceAfterTheVideo) {
+    HouseAdProvider& house = *game.engine->Get<AdService>()->house();
     Finish(false);
+    game.engine->StepSeconds(house.settings().loadDelay + 0.5f);
+    ASSERT_TRUE(game.Interactable(button)) << "a video is ready";
     game.Tap(button);
-    EXPECT_TRUE(game.Interactable(button));
+    house.FinishNow();
+    game.engine->StepFrames(2);
+    house.CloseNow();
+    game.engine->StepSeconds(1.1f);
+    EXPECT_EQ(game.store.GetInt("Money"), 60);
+    EXPECT_FALSE(game.Interactable(button));
+    game.match().OnClickWatchAdToWatchAdsX3Money();
+    game.engine->StepSeconds(2);
+    EXPECT_EQ(game.store.GetInt("Money"), 60);
+}
+
+TEST_F(TripleMoney, WithoutAReadyVideoTheButtonIsOff) {
+    game.engine->Get<AdService>()->house()->SetFillRate(AdFormat::Rewarded, 0);
+    Finish(false);
+    game.engine->StepSeconds(2);
+    EXPECT_FALSE(game.Interactable(button));
+    game.match().OnClickWatchAdToWatchAdsX3Money();
     EXPECT_EQ(game.store.GetInt("Money"), 20);
 }
 

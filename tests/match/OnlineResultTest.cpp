@@ -17,8 +17,7 @@ constexpr const char* kBattleRoyalePanel = "Canvas/EndGameBattleRoyale";
 G& PlayDeathmatch(MatchScene& game) {
     game.JoinLocalRoom();
     G& match = game.Open("Deathmatch");
-    EXPECT_EQ(match.statusGame, G::StatusGame::Nothing) << "waits for the room";
-    match.statusGame = G::StatusGame::SearchingForPlayer; // as the room status display does
+    // In the room: the status display has started the search, and a deathmatch plays.
     game.engine->StepFrames(2);
     EXPECT_EQ(match.statusGame, G::StatusGame::Playing);
     return match;

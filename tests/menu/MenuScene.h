@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "menu/SoundManager.h"
+#include "platform/ads/AdService.h"
+#include "platform/ads/HouseAdProvider.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/ObjectPath.h"
@@ -19,6 +21,9 @@
 namespace bf::test {
 
 struct MenuScene : HeadlessGame {
+    MenuScene() {
+        engine->Get<AdService>()->house()->SetFillRate(AdFormat::AppOpen, 0);
+    }
     // Starts the menu and lets the one-second fade-in end, after which the screen takes taps.
     void Open() {
         StartMenu();

@@ -17,6 +17,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/ui/ObjectPath.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 
 namespace bf::test {
 namespace {
@@ -114,9 +115,11 @@ TEST_F(AdScreenshot, ARewardedVideoOverTheMenu) {
     engine->StepSeconds(5, 0.25f);
     const Picture shot = Shot("rewarded");
 
+    // The weapon poster on screen: the game's own ads draw from the same rotation.
+    const Text* headline = ObjectPath::Find(*engine, "AdOverlay/FullScreen/Info/Headline").object->GetComponent<Text>();
     const AdCreative* c = nullptr;
     for (const AdCreative& each : ads->houseCreatives())
-        if (std::ranges::find(each.keywords, "weapon") != each.keywords.end() && !c)
+        if (std::ranges::find(each.keywords, "weapon") != each.keywords.end() && each.headline == headline->text)
             c = &each;
     ASSERT_TRUE(c);
     // Nothing of the menu shows: not its green Play button, nor its tabs.

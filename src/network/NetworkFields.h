@@ -1,0 +1,8 @@
+#pragma once
+
+namespace bf {
+
+// Registers the inspectable fields of this folder's components.
+void RegisterNetworkFields();
+
+} // namespace bf
