@@ -145,10 +145,16 @@ struct Framing {
     Vector2 offset;
     float scale;
     int w, h;
-    Vector3 ToPixel(Vector3 world) const {
-        Vector3 v = Vector3(view * Vector4(world, 1));
-        return {(v.x - offset.x) * scale, h - (v.y - offset.y) * scale, -v.z};
+    // The view, then x and y scaled into pixels with y flipped and z turned into depth.
+    Matrix4 ToPixelMatrix() const {
+        Matrix4 m(1.0f);
+        m[0][0] = scale;
+        m[1][1] = -scale;
+        m[2][2] = -1;
+        m[3] = Vector4(-offset.x * scale, h + offset.y * scale, 0, 1);
+        return m * view;
     }
+    Vector3 ToPixel(Vector3 world) const { return Vector3(ToPixelMatrix() * Vector4(world, 1)); }
 };
 
 // Fits every triangle into the picture, keeping proportions, centred.
@@ -198,7 +204,11 @@ RasterImage Draw(const std::vector<Triangle>& tris, const RasterOptions& o, floa
         canvas.Dot(px.x, px.y, 3.5f * kSupersample, {0, 0, 0, 1});
         canvas.Dot(px.x, px.y, 2.5f * kSupersample, c);
     }
-    return canvas.Downsampled(kSupersample);
+    RasterImage image = canvas.Downsampled(kSupersample);
+    Matrix4 down(1.0f);
+    down[0][0] = down[1][1] = 1.0f / kSupersample;
+    image.worldToPixel = down * f.ToPixelMatrix();
+    return image;
 }
 
 } // namespace

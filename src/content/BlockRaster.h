@@ -25,6 +25,11 @@ struct UIImage;
 struct RasterImage {
     int width = 0, height = 0;
     std::vector<uint8_t> rgba; // rows top to bottom
+    // World to picture: x right and y down in pixels of this image, z the depth. What a
+    // spawn map needs to put a button over a point.
+    Matrix4 worldToPixel{1.0f};
+
+    Vector2 PixelOf(Vector3 world) const { return Vector2(worldToPixel * Vector4(world, 1)); }
 
     Color At(int x, int y) const;
     // False, with a log line, when the file cannot be written.
@@ -40,7 +45,7 @@ struct RasterOptions {
     RasterView view = RasterView::Side;
     bool outline = true;
     Color background = Color::Clear();
-    float margin = 0.06f;        // of the picture's size, on every side
+    float margin = 0.06f;        // of the picture's size, on every side; negative crops the edges
     bool markers = false;        // maps: spawn points, volumes and the offline root as dots
 };
 

@@ -17,7 +17,7 @@ float zone::GroundRadius(float scale) {
 }
 
 GameObject* BuildIsland(Engine& engine, const ContentLibrary& library) {
-    const MapData* map = library.FindMap("island");
+    const MapData* map = library.FindMap(kIslandMap);
     if (!map) {
         spdlog::error("the island's map file was not loaded");
         return nullptr;

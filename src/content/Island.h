@@ -26,6 +26,9 @@ inline constexpr float kStartScale = 9, kLastScale = 1.5f;
 float GroundRadius(float scale);
 } // namespace zone
 
+// The island's map file, "assets/maps/island.json".
+inline constexpr const char* kIslandMap = "island";
+
 // Null, with a log line, when the island's file was refused.
 GameObject* BuildIsland(Engine& engine, const ContentLibrary& library);
 

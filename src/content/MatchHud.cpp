@@ -561,9 +561,10 @@ GameObject* BuildSpawnSelection(MenuBuilder& ui, G* match) {
     Plate(ui, countdown, kGlassLight);
     match->timeCountdownText = Write(ui, "TimeCountdownText", countdown, {0.5f, 0.5f}, {0, 0}, {84, 44}, "15", 30,
                                      TextAnchor::MiddleCenter, menukit::kAccent);
-    GameObject* map = ui.Rect("MapArea", select, {0.5f, 0.5f}, {0, -70}, {560, 280});
+    // Square, for the island's footprint that the spawn map draws into it.
+    GameObject* map = ui.Rect("MapArea", select, {0.5f, 0.5f}, {0, -40}, {430, 430});
     Plate(ui, map, kGlass);
-    Write(ui, "Hint", map, {0.5f, 0}, {0, 18}, {540, 24}, "TAP A POINT ON THE MAP", 15, TextAnchor::MiddleCenter,
+    Write(ui, "Hint", map, {0.5f, 0}, {0, -18}, {540, 24}, "TAP A POINT ON THE MAP", 15, TextAnchor::MiddleCenter,
           menukit::kMuted);
     return map;
 }

@@ -19,7 +19,8 @@ class MenuBuilder;
 GameObject* BuildMatchHud(menukit::MenuBuilder& ui, GameManager* match, ResolutionScaler* scaler);
 
 // The spawn map's canvas "CanvasSpawnPosition" with its selection screen and countdown
-// (battle royale), wired into `match`; returns the screen, where the map's spawn buttons go.
+// (battle royale), wired into `match`; returns the map's square frame "MapArea", where the
+// spawn map goes.
 GameObject* BuildSpawnSelection(menukit::MenuBuilder& ui, GameManager* match);
 
 // The banner and kill-feed entry templates the HUD creates: "KillNormalUI",

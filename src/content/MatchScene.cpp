@@ -2,6 +2,7 @@
 
 #include "ads/AdManager.h"
 #include "content/ContentLibrary.h"
+#include "content/Island.h"
 #include "content/MapScene.h"
 #include "content/MatchHud.h"
 #include "content/OfflineRoot.h"
@@ -9,6 +10,7 @@
 #include "content/SceneSettings.h"
 #include "content/ScreenCanvas.h"
 #include "content/SoundTemplates.h"
+#include "content/SpawnMap.h"
 #include "match/GameManager.h"
 #include "match/MatchNetworkManager.h"
 #include "match/SpawnZombie.h"
@@ -102,9 +104,16 @@ G* BuildMatchScene(Engine& engine, const MatchSceneRow& row) {
     manager->botGO = "Bot";
     manager->forceField = "ForceField";
     manager->informationPlayer = "InformationPlayer";
-    if (row.mode == G::ModeGame::BattleRoyale) {
-        manager->listSpawnPlayer = engine.CreateGameObject("ListSpawnPlayer");
-        manager->listSpawnWeapon = engine.CreateGameObject("ListSpawnWeapon");
+    // The battle royale is played on the island, built here: no map scene is loaded.
+    const ContentLibrary& library = ContentLibrary::Shared();
+    const MapData* islandData = row.mode == G::ModeGame::BattleRoyale ? library.FindMap(kIslandMap) : nullptr;
+    if (GameObject* island = islandData ? BuildIsland(engine, library) : nullptr) {
+        auto list = [island](const char* name) {
+            Transform* found = island->transform().Find(name);
+            return Ref<GameObject>(found ? &found->gameObject() : nullptr);
+        };
+        manager->listSpawnPlayer = list("listSpawnPlayer");
+        manager->listSpawnWeapon = list("listSpawnWeapon");
     }
 
     match->mainCamera = BuildCamera(engine);
@@ -120,8 +129,10 @@ G* BuildMatchScene(Engine& engine, const MatchSceneRow& row) {
     GameObject* hud = BuildMatchHud(ui, match, BuildSceneSettings(engine));
     BuildDesktopControls(hud, match);
     if (row.mode == G::ModeGame::BattleRoyale) {
-        GameObject* map = BuildSpawnSelection(ui, match);
-        GameObject* spawns = ui.Fill("ListSpawnPosition", map);
+        GameObject* area = BuildSpawnSelection(ui, match);
+        const Transform* points = manager->listSpawnPlayer ? &manager->listSpawnPlayer->transform() : nullptr;
+        GameObject* spawns = islandData ? BuildSpawnMap(ui, area, library, *islandData, points)
+                                        : ui.Fill("ListSpawnPosition", area);
         spawns->AddComponent<NetworkView>()->SetSceneViewId(kListSpawnPositionViewId);
     }
 

@@ -78,6 +78,12 @@ TEST(BlockRaster, AFootprintIsShadedByHeightAndLeavesBarriersOut) {
     EXPECT_LT(ground.r, Assets().SlotColor("map_sand", "ground").r); // ground is the lowest, shaded darkest
     // Outside the ground slab is the background.
     EXPECT_EQ(img.At(1, 1).a, 0);
+    // The picture's own projection agrees, for what is laid over it (a spawn map's buttons).
+    for (Vector3 p : {Vector3{8, 0, 8}, Vector3{-8, 2, -8}, Vector3{-3, 0, -14}}) {
+        Vector2 px = img.PixelOf(p);
+        EXPECT_NEAR(px.x, 110 + p.x * scale, 0.5f) << p.x << ", " << p.z;
+        EXPECT_NEAR(px.y, 110 - p.z * scale, 0.5f) << p.x << ", " << p.z;
+    }
 }
 
 TEST(BlockRaster, AnIconBecomesAUIImageTheRightWayUp) {

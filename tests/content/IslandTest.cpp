@@ -1,14 +1,22 @@
 // The battle royale island as "BattleRoyale" builds it, checked against the zone it is
-// sized for: spawn and item points, the first and the last safe discs.
+// sized for: spawn and item points, the first and the last safe discs, and the spawn map
+// laid over its footprint.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "content/ContentLibrary.h"
 #include "content/Island.h"
+#include "content/BlockRaster.h"
 #include "content/Layers.h"
+#include "content/SpawnMap.h"
+#include "match/MatchNetworkManager.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/physics/Physics.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UISystem.h"
 #include "support/HeadlessGame.h"
 
 namespace bf::test {
@@ -19,9 +27,8 @@ protected:
     static void SetUpTestSuite() {
         game_ = new HeadlessGame;
         game_->engine->LoadSceneNow("BattleRoyale");
-        root_ = BuildIsland(*game_->engine, ContentLibrary::Shared());
         game_->engine->StepFrames(1);
-        game_->engine->Get<NavMesh>()->Build();
+        root_ = game_->engine->Find(kIslandMap);
     }
     static void TearDownTestSuite() {
         delete game_;
@@ -52,6 +59,24 @@ GameObject* Island::root_ = nullptr;
 
 const Vector2 kCorners[] = {{zone::kCentreMin.x, zone::kCentreMin.y}, {zone::kCentreMin.x, zone::kCentreMax.y},
                             {zone::kCentreMax.x, zone::kCentreMin.y}, {zone::kCentreMax.x, zone::kCentreMax.y}};
+
+TEST_F(Island, TheSceneHandsItsPointListsToTheRoomManagerAndWalksOnItsMesh) {
+    ASSERT_NE(root_, nullptr);
+    ASSERT_TRUE(MatchNetworkManager::Instance);
+    const MatchNetworkManager& rooms = *MatchNetworkManager::Instance;
+    ASSERT_TRUE(rooms.listSpawnPlayer && rooms.listSpawnWeapon);
+    EXPECT_EQ(rooms.listSpawnPlayer->transform().parent(), &root_->transform());
+    EXPECT_EQ(rooms.listSpawnWeapon->transform().parent(), &root_->transform());
+    EXPECT_GE(rooms.listSpawnPlayer->transform().childCount(), 20);
+    EXPECT_GE(rooms.listSpawnWeapon->transform().childCount(), 40);
+    // Built once, by the scene, from the island's colliders: no second island, and the
+    // mesh is there without anyone asking for it.
+    int islands = 0;
+    for (GameObject* go : e.AllGameObjects())
+        islands += go->name() == kIslandMap && !go->transform().parent();
+    EXPECT_EQ(islands, 1);
+    EXPECT_TRUE(nav.hasMesh());
+}
 
 TEST_F(Island, HasEnoughSpawnAndItemPointsAtHeightZeroOnTheMeshAndReachable) {
     ASSERT_NE(root_, nullptr);
@@ -96,6 +121,48 @@ TEST_F(Island, ForEveryCornerCentreThePointsStartInsideAndTheLastDiscStaysOnWalk
                 }
             }
     }
+}
+
+// Button i of the spawn map sits over spawn point i as the footprint draws it, on land,
+// and starts as a free spot: its marker hidden, no click action yet.
+TEST_F(Island, EverySpawnButtonLiesOverItsPointOnTheFootprint) {
+    GameObject* list = e.Find("CanvasSpawnPosition/CanvasSelectSpawnPosition/MapArea/ListSpawnPosition");
+    GameObject* picture = e.Find("CanvasSpawnPosition/CanvasSelectSpawnPosition/MapArea/Footprint");
+    ASSERT_TRUE(list && picture);
+    e.Get<UISystem>()->Layout();
+    const Rect frame = picture->GetComponent<RectTransform>()->worldRect();
+    const RasterImage footprint = SpawnMapFootprint(ContentLibrary::Shared(), *ContentLibrary::Shared().FindMap(kIslandMap));
+    EXPECT_EQ(picture->GetComponent<Image>()->sprite.size, Vector2(footprint.width, footprint.height));
+    const Color sea = footprint.At(0, 0);
+
+    auto spawns = Points("listSpawnPlayer");
+    ASSERT_EQ(list->transform().childCount(), int(spawns.size()));
+    for (size_t i = 0; i < spawns.size(); ++i) {
+        SCOPED_TRACE(::testing::Message() << "spawn " << i << " at " << spawns[i].x << ", " << spawns[i].z);
+        GameObject& pin = list->transform().GetChild(int(i))->gameObject();
+        const Rect r = pin.GetComponent<RectTransform>()->worldRect();
+        Vector2 px = footprint.PixelOf(spawns[i]);
+        Vector2 over{frame.min.x + frame.width() * px.x / footprint.width,
+                     frame.max.y - frame.height() * px.y / footprint.height};
+        EXPECT_NEAR(r.center().x, over.x, 0.5f);
+        EXPECT_NEAR(r.center().y, over.y, 0.5f);
+        const Color ground = footprint.At(int(px.x), int(px.y));
+        EXPECT_GT(std::fabs(ground.r - sea.r) + std::fabs(ground.g - sea.g) + std::fabs(ground.b - sea.b), 0.1f);
+        const Button* button = pin.GetComponent<Button>();
+        ASSERT_TRUE(button);
+        EXPECT_EQ(button->onClick.listenerCount(), 0);
+        ASSERT_GE(pin.transform().childCount(), 1);
+        EXPECT_FALSE(pin.transform().GetChild(0)->gameObject().activeSelf());
+        EXPECT_TRUE(pin.transform().GetChild(0)->gameObject().GetComponent<Image>());
+    }
+    // North is up: the northernmost point's button is the highest.
+    size_t north = 0;
+    for (size_t i = 0; i < spawns.size(); ++i)
+        north = spawns[i].z > spawns[north].z ? i : north;
+    float top = -1e9f;
+    for (int i = 0; i < list->transform().childCount(); ++i)
+        top = std::max(top, list->transform().GetChild(i)->gameObject().GetComponent<RectTransform>()->worldRect().center().y);
+    EXPECT_EQ(top, list->transform().GetChild(int(north))->gameObject().GetComponent<RectTransform>()->worldRect().center().y);
 }
 
 TEST_F(Island, StraightWalksFromTheTownStopAtTheBarrierBeforeTheWater) {

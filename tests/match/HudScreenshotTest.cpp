@@ -9,10 +9,12 @@
 #include "content/ContentLibrary.h"
 #include "content/MapBuilder.h"
 #include "content/MapData.h"
+#include "content/SpawnMap.h"
 #include "match/GameManager.h"
 #include "match/MatchCharacter.h"
 #include "platform/render/Renderer.h"
 #include "platform/store/KeyValueStore.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ObjectPath.h"
 #include "platform/ui/RectTransform.h"
@@ -93,6 +95,41 @@ TEST_F(HudScreenshotBattleRoyale, InPlayTheHudShowsAliveKillsAndTheZone) {
     const Rect zone = RectOf("Canvas/GroupUIBattleRoyale/Zone/IconForceFieldDamage");
     const Color ring = p.At(int(zone.min.x + 1), int(zone.center().y));
     EXPECT_GT(ring.b, ring.g + 0.2f) << "zone icon";
+}
+
+// The spawn map as the selection state shows it (above the HUD, the search line gone):
+// the island on its sea, free pins, one spot taken by someone else and one chosen.
+TEST_F(HudScreenshotBattleRoyale, TheSpawnMapShowsTheIslandAndItsPins) {
+    GameManager& g = *GameManager::Instance;
+    g.canvasSpawnPosition->sortingOrder = 10;
+    g.timeSearchingForPlayer->SetActive(false);
+    g.statusNetworkText->transform().parent()->gameObject().SetActive(false);
+    const std::string map = "CanvasSpawnPosition/CanvasSelectSpawnPosition/MapArea";
+    GameObject* list = engine->Find(map + "/ListSpawnPosition");
+    ASSERT_TRUE(list && list->transform().childCount() >= 20);
+    // Marked as the map's component marks a spot: the marker shown in a colour.
+    const std::pair<int, Color> marks[] = {{3, kSpawnEnemyColor}, {11, kSpawnPlayerColor}};
+    for (auto [i, colour] : marks) {
+        GameObject& marker = list->transform().GetChild(i)->GetChild(0)->gameObject();
+        marker.SetActive(true);
+        marker.GetComponent<Image>()->color = colour;
+    }
+    const Picture p = Shot(std::string(scene()).append("-spawnmap"));
+    const Rect frame = RectOf(map + "/Footprint");
+    const Color sea = p.At(int(frame.min.x + 4), int(frame.min.y + 4));
+    EXPECT_GT(sea.b, sea.r + 0.1f) << "sea round the island";
+    // A patch of the north-west, between the beach and the ring of spawns: grass with its
+    // scattered trees and rocks reads green on the whole.
+    Color land{0, 0, 0, 1};
+    for (int dy = -4; dy <= 4; ++dy)
+        for (int dx = -4; dx <= 4; ++dx) {
+            const Color c = p.At(int(frame.min.x + frame.width() * 0.2f) + dx, int(frame.min.y + frame.height() * 0.8f) + dy);
+            land = {land.r + c.r / 81, land.g + c.g / 81, land.b + c.b / 81, 1};
+        }
+    EXPECT_GT(land.g, land.b + 0.05f) << "grass on the island";
+    const Rect taken = RectOf(map + "/ListSpawnPosition/Spawn 3");
+    const Color red = p.At(int(taken.min.x + 4), int(taken.center().y));
+    EXPECT_GT(red.r, red.g + 0.3f) << "a taken spot's marker";
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, HudScreenshot, ::testing::Values("OfflineGameplay", "BattleRoyale", "Deathmatch"));
