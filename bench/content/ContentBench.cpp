@@ -1,19 +1,12 @@
 // Costs of the content kit: building the sample map, drawing its footprint on the CPU, and
 // drawing many rigid-skinned figures (one mesh and one draw call each) on the X display or
 // SDL's offscreen driver.
-#include <cstdlib>
-
-#include <benchmark/benchmark.h>
-
+#include "../BenchStage.h"
 #include "content/BlockRaster.h"
 #include "content/ContentLibrary.h"
 #include "content/MapBuilder.h"
 #include "content/ModelBuilder.h"
-#include "platform/core/Engine.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/render/Camera.h"
-#include "platform/render/Light.h"
-#include "platform/render/Renderer.h"
 
 using namespace bf;
 
@@ -39,30 +32,19 @@ void BM_RasterFootprint(benchmark::State& state) {
 }
 
 void BM_SkinnedFigures(benchmark::State& state) {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display)
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    UseOffscreenWithoutDisplay();
     Engine engine(EngineOptions{1, false});
     engine.AddSubsystem<PhysicsWorld>(engine); // for the hit boxes
-    auto& renderer = engine.AddSubsystem<Renderer>(engine, RendererOptions{.width = 640, .height = 360, .visible = false});
-    if (!renderer.hasWindow()) {
-        state.SkipWithError("no GL context");
+    Renderer* renderer = OpenBenchStage(engine, state);
+    if (!renderer)
         return;
-    }
-    GameObject* cam = engine.CreateGameObject("Camera");
-    cam->transform().SetPosition({0, 12, -30});
-    cam->transform().LookAt({0, 0, 10});
-    cam->AddComponent<Camera>();
-    GameObject* sun = engine.CreateGameObject("Sun");
-    sun->transform().SetEulerAngles({50, 30, 0});
-    sun->AddComponent<Light>()->shadows = true;
     int figures = static_cast<int>(state.range(0));
     for (int i = 0; i < figures; ++i)
         if (GameObject* f = BuildFigure(engine, ContentLibrary::Shared(), "figure"))
             f->transform().SetPosition({(i % 20) * 2.0f - 20, 0, (i / 20) * 3.0f});
     for (auto _ : state)
         engine.Frame(1.0f / 120);
-    state.counters["drawCalls"] = renderer.stats().drawCalls;
+    state.counters["drawCalls"] = renderer->stats().drawCalls;
 }
 
 } // namespace

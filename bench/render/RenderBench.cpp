@@ -1,15 +1,9 @@
 // Cost of drawing many block figures: hierarchies of small cubes, the way characters are
 // built. Runs on the X display or SDL's offscreen driver (EGL, software GL here).
-#include <cstdlib>
 #include <memory>
 
-#include <benchmark/benchmark.h>
-
-#include "platform/core/Engine.h"
-#include "platform/render/Camera.h"
-#include "platform/render/Light.h"
+#include "../BenchStage.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/render/Renderer.h"
 
 using namespace bf;
 
@@ -41,26 +35,11 @@ void BuildFigure(Engine& engine, Vector3 at, const std::shared_ptr<Material>& sk
 }
 
 void BM_BlockFigures(benchmark::State& state) {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display)
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    UseOffscreenWithoutDisplay();
     Engine engine(EngineOptions{1, false});
-    RendererOptions options;
-    options.width = 640;
-    options.height = 360;
-    options.visible = false;
-    auto& renderer = engine.AddSubsystem<Renderer>(engine, options);
-    if (!renderer.hasWindow()) {
-        state.SkipWithError("no GL context");
+    Renderer* renderer = OpenBenchStage(engine, state);
+    if (!renderer)
         return;
-    }
-    GameObject* cam = engine.CreateGameObject("Camera");
-    cam->transform().SetPosition({0, 12, -30});
-    cam->transform().LookAt({0, 0, 10});
-    cam->AddComponent<Camera>();
-    GameObject* sun = engine.CreateGameObject("Sun");
-    sun->transform().SetEulerAngles({50, 30, 0});
-    sun->AddComponent<Light>()->shadows = true;
     auto skin = std::make_shared<Material>(Color{0.9f, 0.7f, 0.5f});
     auto dark = std::make_shared<Material>(Color{0.2f, 0.2f, 0.3f});
     int figures = static_cast<int>(state.range(0));
@@ -70,8 +49,8 @@ void BM_BlockFigures(benchmark::State& state) {
     for (auto _ : state)
         engine.Frame(1.0f / 120);
     state.counters["renderers"] = figures * 8.0;
-    state.counters["drawCalls"] = renderer.stats().drawCalls;
-    state.counters["instances"] = renderer.stats().instances;
+    state.counters["drawCalls"] = renderer->stats().drawCalls;
+    state.counters["instances"] = renderer->stats().instances;
 }
 
 } // namespace
