@@ -5,6 +5,7 @@
 #include <spdlog/spdlog.h>
 
 #include "app/ProfileNotice.h"
+#include "bots/BotTemplate.h"
 #include "character/CharacterTemplates.h"
 #include "offline/EnemyTemplates.h"
 #include "content/Content.h"
@@ -67,6 +68,8 @@ std::unique_ptr<Engine> CreateGame(const GameSettings& settings) {
     RegisterCharacterFields();
     RegisterWeaponTemplates(*engine);
     RegisterWeaponFields();
+    RegisterBotTemplate(*engine);
+    RegisterBotFields();
     RegisterOfflineTemplates(*engine);
     RegisterOfflineFields();
     return engine;
