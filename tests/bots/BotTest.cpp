@@ -105,6 +105,12 @@ TEST(Bots, DeathmatchLevelsAreTwoToFive) {
 TEST(Bots, BattleRoyaleDecisions) {
     BotScene s("BattleRoyale");
     const Vector3 base = s.OpenGround(30);
+    {
+        AI* early = s.Bot(base, 1);
+        s.engine().StepFrames(3);
+        EXPECT_EQ(early->priorityHandle, AI::PriorityHandle::Priority2) << "no zone yet: inside";
+        s.engine().DestroyImmediate(&early->gameObject());
+    }
     GameObject* zoneObject = s.client().InstantiateRoomObject("ForceField", base + Vector3{0, -40, 0}, Quat::identity);
     auto* zone = zoneObject->GetComponent<ForceFieldEffect>();
     s.engine().StepFrames(2);
@@ -174,6 +180,20 @@ TEST(Bots, BattleRoyaleDecisions) {
              EXPECT_EQ(ai->targetHandle.Get(), &ai->gameObject())
                  << "only dead or own team: the nearest, which is the bot itself";
              EXPECT_EQ(ai->target.Get(), &nearer->gameObject()) << "6 apart: kept";
+         }},
+        {"a target that vanishes leaves the bot without one, going home",
+         [&] {
+             AI* ai = s.Bot(base, 1);
+             Player* enemy = s.Dummy(base + Vector3{6, 0, 0}, 2);
+             s.Seconds(2.2f);
+             ASSERT_EQ(ai->target.Get(), &enemy->gameObject());
+             s.engine().Destroy(&enemy->gameObject());
+             s.engine().StepFrames(2);
+             EXPECT_EQ(ai->target.Get(), nullptr);
+             EXPECT_FALSE(ai->isAttack);
+             EXPECT_TRUE(Vec3::Approximately(ai->agent->destination(), ai->firstPosition) ||
+                         Vec3::Distance(ai->agent->destination(), ai->firstPosition) < 0.5f)
+                 << "home";
          }},
         {"outside the zone it runs for the centre and ignores enemies",
          [&] {
