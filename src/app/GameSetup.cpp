@@ -6,6 +6,7 @@
 
 #include "app/ProfileNotice.h"
 #include "character/CharacterTemplates.h"
+#include "character/Player.h"
 #include "offline/EnemyTemplates.h"
 #include "content/Content.h"
 #include "content/Layers.h"
@@ -67,6 +68,7 @@ std::unique_ptr<Engine> CreateGame(const GameSettings& settings) {
     RegisterCharacterFields();
     RegisterWeaponTemplates(*engine);
     RegisterWeaponFields();
+    Player::InstallWeaponHalf();
     RegisterOfflineTemplates(*engine);
     RegisterOfflineFields();
     return engine;

@@ -108,6 +108,7 @@ public:
     float timeBloodScreen = 0;
 
     std::vector<Sprite> listIconGun; // weapon icons by weapon id, also the kill feed's
+    std::vector<std::string> listGunItem; // ground-gun templates ("GunItem/...") by weapon id
     Ref<Text> aliveText, killedText;
 
     float maxTimeWaitingForPlayer = 0; // seconds of search after which bots fill the room

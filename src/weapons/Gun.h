@@ -118,6 +118,7 @@ private:
     void Link();
     void HandToEmitter();
     void Attempt(bool autoFire);
+    void ShowAmmo();
     void EmptyMagazine();
     void StopShooting();
     void StartReloadIfNeeded();
