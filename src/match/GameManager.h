@@ -37,6 +37,7 @@ class Button;
 class Camera;
 class Canvas;
 class EventTrigger;
+class ForceFieldEffect;
 class Joystick;
 class RectTransform;
 class RenderTexture;
@@ -162,6 +163,7 @@ public:
 
     // The HUD the character, its guns and the zone drive (the scene wires it).
     Ref<Camera> mainCamera;
+    Ref<ForceFieldEffect> forceField; // the battle royale zone makes itself known here
     float damageForceField = 25;   // damage each second outside the zone
     Ref<Text> damageForceFieldText, timeCountdownForceFieldText;
     Ref<Image> iconForceFieldDamage; // takes the zone's normal or warning colour

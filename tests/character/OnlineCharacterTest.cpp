@@ -9,6 +9,7 @@
 
 #include "app/GameSetup.h"
 #include "character/Player.h"
+#include "match/ForceFieldEffect.h"
 #include "match/MatchNetworkManager.h"
 #include "match/MatchScene.h"
 #include "network/Matchmaking.h"
@@ -320,8 +321,8 @@ TEST_F(BattleRoyaleCharacter, AZoneDeathEndsTheMatchAndLeavesTheLight) {
         EngineScope scope(*engines[1]);
         GameObject* zone = engines[1]->CreateGameObject("ForceField");
         zone->transform().SetPosition({0, 0, -40});
-        bob->forceField = zone;
-        bob->radiusForceField = 10;
+        engines[1]->CreateGameObject("Edge", &zone->transform())->transform().SetLocalPosition({10, 0, 0});
+        zone->AddComponent<ForceFieldEffect>();
         Match(1).damageForceField = 500;
     }
     Player* bobOnAlice = CopyOn(0, 1);
