@@ -308,8 +308,10 @@ void Gun::Update() {
         SendSetupStatus();
     }
     isUpdateOnline = false;
-    if (player->isDeath)
+    if (player->isDeath) {
+        ResetScopeAtDeath();
         return;
+    }
     if (IsOnline() ? !Drives() : (!IsLocal() && !player->isBot))
         return;
     if (IsOnline())
@@ -368,6 +370,7 @@ void Gun::Update() {
         SetBool("Reload_b", false);
         onceTimeLoadAmmo = false;
     }
+    StepScope();
 }
 
 void Gun::Expose(FieldRegistry::Builder<Gun>& f) {
