@@ -7,6 +7,7 @@
 #include "app/ProfileNotice.h"
 #include "bots/BotTemplate.h"
 #include "character/CharacterTemplates.h"
+#include "character/Player.h"
 #include "offline/EnemyTemplates.h"
 #include "content/Content.h"
 #include "content/Layers.h"
@@ -68,6 +69,7 @@ std::unique_ptr<Engine> CreateGame(const GameSettings& settings) {
     RegisterCharacterFields();
     RegisterWeaponTemplates(*engine);
     RegisterWeaponFields();
+    Player::InstallWeaponHalf();
     RegisterBotTemplate(*engine);
     RegisterBotFields();
     RegisterOfflineTemplates(*engine);

@@ -194,7 +194,7 @@ void Player::TakeVolumeDamage(float damage) {
 }
 
 // Enemy attack volumes hurt the local player whatever the protection.
-void Player::OnTriggerEnter(Collider* other) {
+void Player::EnterEnemyVolume(Collider* other) {
     if (!isMainPlayer || isDeath || !other)
         return;
     GameObject& volume = other->gameObject();
