@@ -14,6 +14,7 @@
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "weapons/Gun.h"
+#include "weapons/ParentGunItem.h"
 
 namespace bf::test {
 namespace {
@@ -47,15 +48,16 @@ struct BotScene {
         ai->agent->SetEnabled(false);
         return ai->player.Get();
     }
-    // Weapon `id` in the bot's hand, loaded, as the only active gun under its figure.
+    // Weapon `id` in the bot's hand, loaded, in place of what it started with.
     Gun* Arm(AI* ai, int id) {
+        engine().StepFrames(2); // the character takes its starting guns first
         const std::string name = NetworkTemplates::Of(engine()).GunTemplate(id);
         GameObject* go = client().InstantiateRoomObject(name, Vec3::zero, Quat::identity);
-        Transform* holder = ai->transform().Find("Figure");
-        go->transform().SetParent(holder, false);
+        go->transform().SetParent(ai->transform().Find("Figure"), false);
         auto* gun = go->GetComponent<Gun>();
         gun->currentAmmo = 30; // loaded: a gun without ammunition sends a bot for another
         gun->maxAmmo = 90;
+        ai->player->currentGun = gun;
         return gun;
     }
     // Points along +x from a land point where the navigation mesh lies under every one,
@@ -138,32 +140,39 @@ TEST(Bots, BattleRoyaleDecisions) {
              s.engine().StepFrames(8);
              EXPECT_TRUE(ai->isFire) << "past 0.04 s facing the target";
          }},
-        {"a flashlight or an empty gun turns the bot to guns on the ground",
+        {"a flashlight sends the bot for a ground gun, which it picks up at the next search; so does an empty gun",
          [&] {
              AI* ai = s.Bot(base, 1);
-             Gun* light = s.Arm(ai, 21);
-             s.Dummy(base + Vector3{8, 0, 0}, 2);
-             GameObject* item = s.client().InstantiateRoomObject("GunItem/AssaultRifle", base + Vector3{25, 0, 0},
-                                                                 Quat::identity);
+             s.Dummy(base + Vector3{20, 0, 0}, 2); // an enemy it leaves alone meanwhile
+             Ref<GameObject> item = s.client().InstantiateRoomObject("GunItem/AssaultRifle", base + Vector3{6, 0, 0},
+                                                                     Quat::identity);
              s.Seconds(1.2f);
+             ASSERT_TRUE(ai->player->currentGun);
+             EXPECT_TRUE(ai->player->currentGun->IsFlashlight()) << "a battle royale starts with the flashlight";
              EXPECT_EQ(ai->typeTarget, AI::TypeTarget::Item);
-             EXPECT_EQ(ai->target.Get(), item);
-             s.engine().DestroyImmediate(&light->gameObject());
-             Gun* empty = s.Arm(ai, 0);
-             s.engine().StepFrames(2); // the gun loads itself on its first frame
-             empty->currentAmmo = 0;
-             empty->maxAmmo = 0;
+             EXPECT_EQ(ai->target.Get(), item.Get());
+             for (int i = 0; i < 600 && ai->player->currentGun && ai->player->currentGun->IsFlashlight(); ++i)
+                 s.engine().StepFrames(1, 1.0f / 60);
+             ASSERT_TRUE(ai->player->currentGun);
+             EXPECT_EQ(ai->player->currentGun->idGun, 0) << "it took the assault rifle";
+             s.engine().StepFrames(2);
+             EXPECT_FALSE(item) << "the ground gun went";
+             Gun* gun = ai->player->currentGun.Get();
+             gun->currentAmmo = 0;
+             gun->maxAmmo = 0;
              s.engine().StepFrames(1);
-             EXPECT_EQ(ai->typeTarget, AI::TypeTarget::Item);
-             empty->currentAmmo = 5;
+             EXPECT_EQ(ai->typeTarget, AI::TypeTarget::Item) << "out of ammunition";
+             gun->currentAmmo = 5;
              s.engine().StepFrames(1);
              EXPECT_EQ(ai->typeTarget, AI::TypeTarget::Player);
-             s.engine().DestroyImmediate(item);
+             for (ParentGunItem* g : s.engine().FindObjectsOfType<ParentGunItem>())
+                 s.engine().DestroyImmediate(&g->gameObject()); // the flashlight it dropped
          }},
         {"a nearer enemy replaces the target only 20 nearer; own team and dead still give the nearest",
          [&] {
              AI* ai = s.Bot(base, 1);
              ai->runningSpeed = ai->walkingSpeed = 0; // it stays where it is
+             s.Arm(ai, 0);
              Player* first = s.Dummy(base + Vector3{28, 0, 0}, 2);
              s.Seconds(2.2f);
              ASSERT_EQ(ai->target.Get(), &first->gameObject());
@@ -184,6 +193,7 @@ TEST(Bots, BattleRoyaleDecisions) {
         {"a target that vanishes leaves the bot without one, going home",
          [&] {
              AI* ai = s.Bot(base, 1);
+             s.Arm(ai, 0);
              Player* enemy = s.Dummy(base + Vector3{6, 0, 0}, 2);
              s.Seconds(2.2f);
              ASSERT_EQ(ai->target.Get(), &enemy->gameObject());
@@ -213,8 +223,9 @@ TEST(Bots, BattleRoyaleDecisions) {
         {"wander points have height 0",
          [&] {
              AI* ai = s.Bot(base, 1);
+             s.Arm(ai, 0);
              s.Dummy(base + Vector3{5, 0, 0}, 2);
-             for (int i = 0; i < 150; ++i) {
+             for (int i = 0; i < 300; ++i) {
                  s.engine().StepFrames(1);
                  if (ai->isAttack) {
                      EXPECT_EQ(ai->destination.y, 0);
@@ -263,6 +274,7 @@ TEST(Bots, TheDriverReadsTheZoneAndTheBrain) {
     const Vector3 base = s.OpenGround(10);
     s.client().InstantiateRoomObject("ForceField", base + Vector3{0, -40, 0}, Quat::identity);
     AI* ai = s.Bot(base, 1);
+    s.Arm(ai, 0);
     Player* enemy = s.Dummy(base + Vector3{6, 0, 0}, 2);
     enemy->gameObject().SetName("Enemy");
     s.Seconds(2.2f);
