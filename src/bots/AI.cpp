@@ -160,6 +160,8 @@ bool AI::IsMaster() const {
 bool AI::Runs() const { return !IsOnline() || IsMaster(); }
 
 Gun* AI::CurrentGun() const {
+    if (player && player->currentGun)
+        return player->currentGun.Get();
     for (Gun* gun : gameObject().GetComponentsInChildren<Gun>())
         if (gun->isActiveAndEnabled())
             return gun;
