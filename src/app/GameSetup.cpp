@@ -24,6 +24,7 @@
 #include "platform/ui/UISystem.h"
 #include "server/EmbeddedServer.h"
 #include "weapons/GunTemplates.h"
+#include "weapons/ProjectileTemplates.h"
 #include "weapons/WeaponFields.h"
 
 namespace bf {
@@ -63,9 +64,10 @@ std::unique_ptr<Engine> CreateGame(const GameSettings& settings) {
     engine->AddSubsystem<ProfileNotice>(*engine);
 
     RegisterContent(*engine);
-    RegisterCharacterTemplates(*engine);
+    RegisterCharacterTemplates(*engine, EquipCharacter);
     RegisterCharacterFields();
     RegisterWeaponTemplates(*engine);
+    RegisterProjectileTemplates(*engine);
     RegisterWeaponFields();
     RegisterOfflineTemplates(*engine);
     RegisterOfflineFields();

@@ -1,8 +1,10 @@
 #include "weapons/WeaponFields.h"
 
+#include "weapons/ExplodingProjectile.h"
 #include "weapons/Gun.h"
 #include "weapons/GunItem.h"
 #include "weapons/ParentGunItem.h"
+#include "weapons/ProjectileScript.h"
 #include "weapons/SpawnBullet.h"
 
 namespace bf {
@@ -10,6 +12,8 @@ namespace bf {
 void RegisterWeaponFields() {
     FieldRegistry::Expose<Gun>("Gun");
     FieldRegistry::Expose<SpawnBullet>("SpawnBullet");
+    FieldRegistry::Expose<ExplodingProjectile>("ExplodingProjectile");
+    FieldRegistry::Expose<ProjectileScript>("ProjectileScript");
     FieldRegistry::Expose<GunItem>("GunItem");
     FieldRegistry::Expose<ParentGunItem>("ParentGunItem");
 }

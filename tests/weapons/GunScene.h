@@ -27,8 +27,7 @@ struct GunScene : CharacterScene {
         WriteCatalogue();
         OpenStage();
         player = Spawn();
-        emitter = player->gameObject().AddComponent<SpawnBullet>();
-        emitter->bombList = SpawnBullet::DefaultBombList();
+        emitter = player->GetComponent<SpawnBullet>();
         engine->StepFrames(10);
     }
 
