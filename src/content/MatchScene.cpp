@@ -12,8 +12,10 @@
 #include "content/SoundTemplates.h"
 #include "content/SpawnMap.h"
 #include "match/GameManager.h"
+#include "match/ListSpawnPosition.h"
 #include "match/MatchNetworkManager.h"
 #include "match/SpawnZombie.h"
+#include "network/ConnectAndJoinRandomRoom.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -97,6 +99,8 @@ G* BuildMatchScene(Engine& engine, const MatchSceneRow& row) {
     match->notificationTeam1UI = "NotificationTeam1UI";
     match->notificationTeam2UI = "NotificationTeam2UI";
 
+    if (row.network == G::StatusNetwork::Online)
+        engine.CreateGameObject("ConnectAndJoinRandomRoom")->AddComponent<ConnectAndJoinRandomRoom>();
     GameObject* rooms = engine.CreateGameObject("MatchNetworkManager");
     rooms->AddComponent<NetworkView>()->SetSceneViewId(kMatchNetworkManagerViewId);
     auto* manager = rooms->AddComponent<MatchNetworkManager>();
@@ -134,6 +138,9 @@ G* BuildMatchScene(Engine& engine, const MatchSceneRow& row) {
         GameObject* spawns = islandData ? BuildSpawnMap(ui, area, library, *islandData, points)
                                         : ui.Fill("ListSpawnPosition", area);
         spawns->AddComponent<NetworkView>()->SetSceneViewId(kListSpawnPositionViewId);
+        auto* map = spawns->AddComponent<ListSpawnPosition>();
+        map->playerColor = kSpawnPlayerColor;
+        map->enemyColor = kSpawnEnemyColor;
     }
 
     // Above the HUD (2) and the spawn map (10 from the start of a battle royale).

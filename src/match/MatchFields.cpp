@@ -3,6 +3,8 @@
 #include "match/BloodScreen.h"
 #include "match/EndGamePanel.h"
 #include "match/GameManager.h"
+#include "match/InformationPlayer.h"
+#include "match/ListSpawnPosition.h"
 #include "match/MatchNetworkManager.h"
 #include "match/NotificationKill.h"
 #include "match/SpawnZombie.h"
@@ -18,6 +20,8 @@ void RegisterMatchFields() {
     FieldRegistry::Expose<UIPanel>("UIPanel");
     FieldRegistry::Expose<MatchNetworkManager>("MatchNetworkManager");
     FieldRegistry::Expose<SpawnZombie>("SpawnZombie");
+    FieldRegistry::Expose<InformationPlayer>("InformationPlayer");
+    FieldRegistry::Expose<ListSpawnPosition>("ListSpawnPosition");
 }
 
 } // namespace bf

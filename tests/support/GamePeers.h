@@ -35,6 +35,9 @@ protected:
         ServerConfig config;
         config.port = 0;
         config.sendIntervalMs = 0; // lockstep: what a Poll produces leaves with it
+        // The engines share one thread: while one builds a gameplay scene (seconds on a
+        // loaded machine) the others are quiet, and must not count as gone.
+        config.peerTimeoutMs = 60000;
         server = std::make_unique<RoomServer>(config);
         std::string error;
         ASSERT_TRUE(server->Start(&error)) << error;
