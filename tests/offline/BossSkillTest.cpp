@@ -212,7 +212,7 @@ TEST(BossSkills, Boss1VanishesAndReappearsSixUnitsInFrontOfThePlayerReadyToSwing
 TEST(BossSkills, Boss1StaysWhereItStoodWhenNoMeshIsNearThePointInFrontOfThePlayer) {
     BossStage s("Boss1", 8);
     const Vector3 stood = s.boss->transform().position();
-    s.player->transform().SetPosition({900, 0, 900}); // far outside the arena
+    OfflineGame::Teleport(*s.player, {900, 0, 900}); // far outside the arena
     s.game.engine->StepSeconds(1, kFrame);
     EXPECT_NEAR(Vec3::Distance(s.boss->transform().position(), stood), 0, 0.5f);
     EXPECT_TRUE(s.boss->transform().GetChild(0)->gameObject().activeSelf()) << "and shows again";
