@@ -173,8 +173,13 @@ TEST(BossSkills, Boss6PulsesForSixSecondsAndHurtsEveryFifthOfASecondInside) {
 
 TEST(BossSkills, Boss5StrikesAtTheTargetsGroundAndTheStrikeGoesAfterItsTime) {
     BossStage s("Boss5", 5);
+    for (int i = 0; i < 200 && !s.boss->isStartSkill; ++i)
+        s.Step();
+    // The target is off the ground (as on an upper floor) when the strike comes.
+    OfflineGame::Teleport(*s.player, s.player->transform().position() + Vector3(0, 4, 0));
     for (int i = 0; i < 200 && !s.boss->goSkill; ++i)
         s.Step();
+    EXPECT_GT(s.player->transform().position().y, 2);
     Ref<GameObject> strike = s.boss->goSkill;
     ASSERT_TRUE(strike);
     const Vector3 p = s.player->transform().position(), at = strike->transform().position();
