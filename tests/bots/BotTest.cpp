@@ -48,16 +48,19 @@ struct BotScene {
         ai->agent->SetEnabled(false);
         return ai->player.Get();
     }
-    // Weapon `id` in the bot's hand, loaded, in place of what it started with.
+    // Weapon `id` in the bot's hand, loaded, in place of the starting weapon in hand.
     Gun* Arm(AI* ai, int id) {
-        engine().StepFrames(2); // the character takes its starting guns first
+        engine().StepFrames(2); // the character takes its starting weapons on its first frame
         const std::string name = NetworkTemplates::Of(engine()).GunTemplate(id);
         GameObject* go = client().InstantiateRoomObject(name, Vec3::zero, Quat::identity);
         go->transform().SetParent(ai->transform().Find("Figure"), false);
         auto* gun = go->GetComponent<Gun>();
+        Player& player = *ai->player;
+        if (player.currentGun)
+            player.currentGun->gameObject().SetActive(false);
+        player.currentGun = gun;
         gun->currentAmmo = 30; // loaded: a gun without ammunition sends a bot for another
         gun->maxAmmo = 90;
-        ai->player->currentGun = gun;
         return gun;
     }
     // Points along +x from a land point where the navigation mesh lies under every one,
@@ -172,7 +175,7 @@ TEST(Bots, BattleRoyaleDecisions) {
          [&] {
              AI* ai = s.Bot(base, 1);
              ai->runningSpeed = ai->walkingSpeed = 0; // it stays where it is
-             s.Arm(ai, 0);
+             s.Arm(ai, 0); // with the starting flashlight it would look for guns instead
              Player* first = s.Dummy(base + Vector3{28, 0, 0}, 2);
              s.Seconds(2.2f);
              ASSERT_EQ(ai->target.Get(), &first->gameObject());

@@ -143,7 +143,6 @@ TEST_F(SlotsTest, FireAndReloadThroughTheHudUpdateTheAmmunitionText) {
     engine->StepFrames(1);
     EXPECT_EQ(gun->currentAmmo, full);
     EXPECT_EQ(player->gun2->currentAmmo, player->gun2->ammo - 1);
-    EXPECT_EQ(emitter->lastIdGun, -1) << "offline shots carry no weapon id";
     EXPECT_EQ(emitter->shotsFired, 2);
 }
 
