@@ -183,8 +183,7 @@ void Player::TakeInHand(Gun* chosen, Gun* other) {
     currentGun = chosen;
     chosen->gameObject().SetActive(true);
     if (auto* emitter = GetComponent<SpawnBullet>())
-        emitter->SetLocators(chosen->spawnLocator.Get(), chosen->spawnLocatorMuzzleFlare.Get(),
-                             chosen->shellLocator.Get());
+        emitter->SetLocators(chosen->spawnLocator.Get(), chosen->spawnLocatorMuzzleFlare.Get(), chosen->shellLocator.Get());
     if (ikPlayer_)
         ikPlayer_->SetEnabled(chosen->typeGun == Gun::TypeGun::Handgun ||
                               chosen->typeGun == Gun::TypeGun::FireGunHandgun);
