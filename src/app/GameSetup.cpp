@@ -5,6 +5,7 @@
 #include <spdlog/spdlog.h>
 
 #include "app/ProfileNotice.h"
+#include "bots/BotTemplate.h"
 #include "character/CharacterTemplates.h"
 #include "character/Player.h"
 #include "offline/EnemyTemplates.h"
@@ -69,6 +70,8 @@ std::unique_ptr<Engine> CreateGame(const GameSettings& settings) {
     RegisterWeaponTemplates(*engine);
     RegisterWeaponFields();
     Player::InstallWeaponHalf();
+    RegisterBotTemplate(*engine);
+    RegisterBotFields();
     RegisterOfflineTemplates(*engine);
     RegisterOfflineFields();
     return engine;

@@ -41,11 +41,13 @@ namespace bf {
 class Animator;
 class AudioClip;
 class AudioSource;
+class BotBrain;
 class Button;
 class Camera;
 class CapsuleCollider;
 class Collider;
 class EventTrigger;
+class ForceFieldEffect;
 class GameManager;
 class Gun;
 class GunItem;
@@ -115,6 +117,7 @@ public:
     // --- [SECTION] Health --------------------------------------------------------------
     float hp = 100, maxHp = 100, armor = 100, maxArmor = 100;
     bool isMainPlayer = false, isBot = false;
+    Ref<BotBrain> ai; // a bot's brain makes itself known here on its first frame
     std::string namePlayer;
     int idSkin = 0;
     bool isImmortal = false, onceTimeImmortal = true;
@@ -126,10 +129,9 @@ public:
     bool isHeadshot = false;
     int numberKill = 0;
     float timeReduceHP = 0;
-    // The battle royale zone until its own component exists: the centre object and its
-    // radius (the damage is the match controller's damageForceField).
-    Ref<GameObject> forceField;
-    float radiusForceField = 0;
+    // The battle royale zone, taken from the match controller (the damage is the
+    // controller's damageForceField).
+    Ref<ForceFieldEffect> forceField;
     float tempHP = 0, tempSP = 0;
     float timeSpawn = 0;
     float timeDamageLoop = 1;

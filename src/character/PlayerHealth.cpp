@@ -12,6 +12,7 @@
 #include "character/SkillVolume.h"
 #include "character/SkinPlayer.h"
 #include "content/Layers.h"
+#include "match/ForceFieldEffect.h"
 #include "match/GameManager.h"
 #include "match/MatchRoomSetup.h"
 #include "network/Rpc.h"
@@ -236,9 +237,13 @@ void Player::StepZone() {
         return;
     timeReduceHP += Time::deltaTime();
     GameManager* match = GameManager::Instance;
-    if (timeReduceHP <= 1 || !forceField || !match)
+    if (timeReduceHP <= 1 || !match)
         return;
-    if (Vec3::Distance(transform().position(), forceField->transform().position()) > radiusForceField) {
+    if (!forceField) {
+        forceField = match->forceField; // and the test waits for the next frame
+        return;
+    }
+    if (forceField->IsOutside(transform().position())) {
         hp -= match->damageForceField;
         PlayHit(0.4f);
         if (isMainPlayer)

@@ -161,7 +161,8 @@ void SetGunIconSource(Engine& engine, GunIconSource source) {
 }
 
 // The offline map roots by map id, hidden until the setup shows the one of the level,
-// with a SpawnZombie on each spawner; and the enemy templates the waves draw from.
+// with a SpawnZombie on each spawner and the offline module's mission components; and the
+// enemy templates the waves draw from.
 void BuildOfflineGameplayScene(Engine& engine, Scene&) {
     G* match = BuildMatchScene(engine, {G::ModeGame::Level, G::StatusNetwork::Offline, G::StatusGame::Playing});
     for (int id = 0; id < kArenaCount; ++id) {
@@ -171,6 +172,7 @@ void BuildOfflineGameplayScene(Engine& engine, Scene&) {
             Transform* spawners = root->transform().childCount() > 2 ? root->transform().GetChild(2) : nullptr;
             for (int i = 0; spawners && i < spawners->childCount(); ++i)
                 spawners->GetChild(i)->gameObject().AddComponent<SpawnZombie>();
+            AttachOfflineRootComponents(engine, *root);
         }
         match->listMap.emplace_back(root);
     }

@@ -322,8 +322,10 @@ void Gun::Update() {
         SendSetupStatus();
     }
     isUpdateOnline = false;
-    if (player->isDeath)
+    if (player->isDeath) {
+        ResetScopeAtDeath();
         return;
+    }
     if (IsOnline() ? !Drives() : (!IsLocal() && !player->isBot))
         return;
     if (IsOnline())
@@ -383,6 +385,7 @@ void Gun::Update() {
         SetBool("Reload_b", false);
         onceTimeLoadAmmo = false;
     }
+    StepScope();
 }
 
 void Gun::Expose(FieldRegistry::Builder<Gun>& f) {
