@@ -61,10 +61,15 @@ void Player::AwakeWeapons() {
     if (!view_)
         return;
     NetworkView& v = *view_;
+    // Any copy may ask for the state; only the character's controller says what it holds
+    // and what it picked up.
+    using rpc::Sender;
     rpc::Receive<rpc::Player::RequestUpdateGun>(v, this, &Player::RequestUpdateGun);
-    rpc::Receive<rpc::Player::UpdateGunForPlayerOnline>(v, this, &Player::UpdateGunForPlayerOnline);
-    rpc::Receive<rpc::Player::UpdateCurrentGunForPlayerOnline>(v, this, &Player::UpdateCurrentGunForPlayerOnline);
-    rpc::Receive<rpc::Player::HandlePickupGun>(v, this, &Player::HandlePickupGun);
+    rpc::Receive<rpc::Player::UpdateGunForPlayerOnline>(v, this, &Player::UpdateGunForPlayerOnline,
+                                                        Sender::Controller);
+    rpc::Receive<rpc::Player::UpdateCurrentGunForPlayerOnline>(v, this, &Player::UpdateCurrentGunForPlayerOnline,
+                                                               Sender::Controller);
+    rpc::Receive<rpc::Player::HandlePickupGun>(v, this, &Player::HandlePickupGun, Sender::Controller);
 }
 
 // The starting weapons, on the character's first frame after its spawn set-up.

@@ -217,23 +217,32 @@ TEST_F(OnlineSlots, TwoPlayersTakingTheSameGroundGunAtOnce) {
     }
 }
 
-// A peer's "HandlePickupGun" naming a view that is no ground gun (here a character) or a
-// place that is not a number changes nothing on the master client.
-TEST_F(OnlineSlots, TheMasterRefusesAPickupOfSomethingElse) {
+// Calls a peer has no say in change nothing: slot messages on another's character, and a
+// "HandlePickupGun" naming a view that is no ground gun (here a character) or a place that
+// is not a number.
+TEST_F(OnlineSlots, CallsThatAreNotAPeersToMakeAreRefused) {
     ASSERT_NO_FATAL_FAILURE(StartServer());
     Join("ALICE", {3, 9});
     Join("BOB", {13, 5});
-    SpawnOwn(0, {0, 0, 0});
+    Player* alice = SpawnOwn(0, {0, 0, 0});
     Player* bob = SpawnOwn(1, {4, 0, 0});
     const int ground = LayGroundGun(14, {-6, 0, 0});
     StepFor(10);
     {
         EngineScope scope(*engines[1]);
-        NetworkView& v = *bob->view();
-        rpc::Send<rpc::Player::HandlePickupGun>(v, ids[0], 3, 0.0f, 0.45f, 0.0f, 0.0f, 1, 1);
-        rpc::Send<rpc::Player::HandlePickupGun>(v, ground, 3, std::nanf(""), 0.45f, 0.0f, 0.0f, 1, 1);
+        Player* aliceOnBob = CopyOn(1, ids[0]);
+        ASSERT_TRUE(aliceOnBob && aliceOnBob->gun1 && aliceOnBob->gun2);
+        const int gun1 = aliceOnBob->gun1->GetComponent<NetworkView>()->viewID();
+        const int gun2 = aliceOnBob->gun2->GetComponent<NetworkView>()->viewID();
+        NetworkView& onAlice = *aliceOnBob->view();
+        rpc::Send<rpc::Player::UpdateCurrentGunForPlayerOnline>(onAlice, gun2, gun1);
+        rpc::Send<rpc::Player::UpdateGunForPlayerOnline>(onAlice, gun1, 1);
+        NetworkView& own = *bob->view();
+        rpc::Send<rpc::Player::HandlePickupGun>(own, ids[0], 3, 0.0f, 0.45f, 0.0f, 0.0f, 1, 1);
+        rpc::Send<rpc::Player::HandlePickupGun>(own, ground, 3, std::nanf(""), 0.45f, 0.0f, 0.0f, 1, 1);
     }
     StepFor(10);
+    ExpectSlots(alice, 3, 9, 0);
     EXPECT_TRUE(CopyOn(1, ids[0])) << "the character stays";
     EXPECT_TRUE(Client(0).GetView(ground)) << "the ground gun stays";
     EXPECT_EQ(GroundGuns(0).size(), 1u);
