@@ -47,18 +47,18 @@ struct BotScene {
         ai->agent->SetEnabled(false);
         return ai->player.Get();
     }
-    // Weapon `id` in the bot's slot 1 and in its hand, loaded, once the bot has taken its
-    // starting guns (a battle royale bot starts with flashlights, which send it for guns on
-    // the ground) and the new gun has run its stat set-up (its first frame).
+    // Weapon `id` in the bot's hand, loaded, in place of the starting weapon in hand.
     Gun* Arm(AI* ai, int id) {
-        engine().StepFrames(1);
-        Player& p = *ai->player;
-        if (p.gun1)
-            engine().DestroyImmediate(&p.gun1->gameObject());
-        p.CreateGunOnline(p.gun1, id, false, 0, 0);
-        p.SetupGunOnline_RPC(0);
-        engine().StepFrames(1);
-        Gun* gun = p.gun1.Get();
+        const std::string name = NetworkTemplates::Of(engine()).GunTemplate(id);
+        GameObject* go = client().InstantiateRoomObject(name, Vec3::zero, Quat::identity);
+        Transform* holder = ai->transform().Find("Figure");
+        go->transform().SetParent(holder, false);
+        auto* gun = go->GetComponent<Gun>();
+        engine().StepFrames(1); // the character takes its starting weapons on its first frame
+        Player& player = *ai->player;
+        if (player.currentGun)
+            player.currentGun->gameObject().SetActive(false);
+        player.currentGun = gun;
         gun->currentAmmo = 30; // loaded: a gun without ammunition sends a bot for another
         gun->maxAmmo = 90;
         return gun;
@@ -163,7 +163,7 @@ TEST(Bots, BattleRoyaleDecisions) {
          [&] {
              AI* ai = s.Bot(base, 1);
              ai->runningSpeed = ai->walkingSpeed = 0; // it stays where it is
-             s.Arm(ai, 0);
+             s.Arm(ai, 0); // with the starting flashlight it would look for guns instead
              Player* first = s.Dummy(base + Vector3{28, 0, 0}, 2);
              s.Seconds(2.2f);
              ASSERT_EQ(ai->target.Get(), &first->gameObject());

@@ -79,6 +79,26 @@ TEST_F(TwoPeers, TheMastersClockReachesTheOtherPeerOnceAWholeSecond) {
     EXPECT_EQ(TextOf(0, "Canvas/Clock/TimeGameplayText"), "03:16");
 }
 
+// Only the master runs the clocks: a peer that sends them is refused everywhere, itself
+// included, and the master's next second still reaches it.
+TEST_F(TwoPeers, AClockSentByAPeerThatIsNotTheMasterIsIgnored) {
+    G& a = Match(0);
+    G& b = Match(1);
+    const float before = a.maxTimeGameplay;
+    {
+        EngineScope scope(*engines[1]);
+        b.SyncTimeGameplay_RPC(5);
+        b.SyncTimeCountdown_RPC(14);
+    }
+    StepFor(5);
+    EXPECT_GT(a.maxTimeGameplay, before - 1);
+    EXPECT_GT(b.maxTimeGameplay, before - 1);
+    EXPECT_EQ(a.timeCountdown, 0);
+    EXPECT_EQ(b.timeCountdown, 0);
+    StepFor(120);
+    EXPECT_EQ(static_cast<int>(b.maxTimeGameplay), static_cast<int>(a.maxTimeGameplay));
+}
+
 TEST_F(TwoPeers, TeamScoresAndTheKillFeedAreTheSameOnBothPeers) {
     G& a = Match(0);
     G& b = Match(1);

@@ -39,7 +39,7 @@ protected:
     // Peer `peer` joins as `nick` with its loadout, in the deathmatch scene with a floor.
     // A late joiner has the scene before it joins, so that what the room replays lands in it.
     Engine& Join(const std::string& nick, Loadout loadout) {
-        Engine& e = AddEngine();
+        Engine& e = AddEngine(false); // the scene comes first and must not join by itself
         {
             EngineScope scope(e);
             WriteCatalogue();
