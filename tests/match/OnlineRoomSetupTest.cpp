@@ -7,8 +7,10 @@
 #include <set>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "character/Player.h"
+#include "driver/Driver.h"
 #include "match/InformationPlayer.h"
 #include "match/ListSpawnPosition.h"
 #include "match/MatchNetworkManager.h"
@@ -232,6 +234,35 @@ TEST_F(OnlineRoomSetup, TwoPlayersTakeIdsOneAndTwoAndSeeEachOthersSpot) {
     ASSERT_TRUE(TickUntil([&] { return Own(1)->idSpawnPosition >= 0; }, 16));
     EXPECT_GE(Match(1).timeCountdown, Match(1).maxTimeCountdown - 5) << "chosen for BORIS in the last 5 s";
     EXPECT_NE(Own(1)->idSpawnPosition, 6);
+
+    // What the automation driver's `objects` reads of it all on ANNA's game.
+    Driver driver(*engines[0]);
+    auto fields = [&](const char* type) {
+        const nlohmann::json answer =
+            nlohmann::json::parse(driver.Handle(nlohmann::json{{"cmd", "objects"}, {"type", type}}.dump()));
+        std::vector<nlohmann::json> out;
+        for (const nlohmann::json& object : answer["objects"])
+            out.push_back(object["fields"]);
+        return out;
+    };
+    const nlohmann::json rooms = fields("MatchNetworkManager").at(0);
+    EXPECT_EQ(rooms["countPlayer"], 2);
+    EXPECT_EQ(rooms["countIDForPlayer"], 2);
+    EXPECT_EQ(rooms["countIDForBot"], 1000);
+    EXPECT_EQ(rooms["isReadySetup"], true);
+    EXPECT_EQ(rooms["isCreateMapDone"], false);
+    EXPECT_TRUE(rooms.contains("idMap"));
+    const nlohmann::json map = fields("ListSpawnPosition").at(0);
+    EXPECT_EQ(map, (nlohmann::json{{"isReadyForSelectButton", true}, {"isDone", true}}));
+    std::set<std::string> records;
+    for (const nlohmann::json& r : fields("InformationPlayer"))
+        records.insert(r.dump());
+    EXPECT_EQ(records.count(nlohmann::json{{"idPlayer", 1}, {"namePlayer", "ANNA"}, {"idSpawnPosition", 6},
+                                           {"isBot", false}}.dump()), 1u);
+    const nlohmann::json connection = fields("ConnectAndJoinRandomRoom").at(0);
+    EXPECT_EQ(connection["isMasterClient"], true);
+    EXPECT_EQ(connection["playerCount"], 2);
+    EXPECT_EQ(connection["roomName"], Client(0).currentRoom()->name());
 }
 
 // A hostile peer cannot speak for another's record or for the master: BORIS forges
