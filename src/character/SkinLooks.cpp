@@ -78,7 +78,7 @@ std::shared_ptr<Material> SkinMaterial() {
 
 std::shared_ptr<Material> ImmortalMaterial() {
     static const auto material = [] {
-        auto m = std::make_shared<Material>(Color{0.35f, 0.95f, 1.0f, 0.45f}, RenderMode::Transparent);
+        auto m = std::make_shared<Material>(Color{0.35f, 0.95f, 1.0f, 0.45f}, BlendMode::Transparent);
         m->SetColor("_EmissionColor", Color{0.1f, 0.6f, 0.75f, 1});
         return m;
     }();
