@@ -54,6 +54,14 @@ const std::vector<SkinLook>& SkinLooks() {
     return looks;
 }
 
+BlockModel SkinModel(const BlockModel& figure, int id) {
+    const SkinLook& look = SkinLooks().at(static_cast<size_t>(id));
+    BlockModel model = figure;
+    Attach(model, "Head_jnt", "Headwear", look.head, look.gear);
+    Attach(model, "Spine_jnt", "TorsoGear", look.torso, look.gear);
+    return model;
+}
+
 const std::vector<std::shared_ptr<const SkinnedMesh>>& SkinMeshes(const ContentLibrary& library) {
     static std::map<const ContentLibrary*, std::vector<std::shared_ptr<const SkinnedMesh>>> built;
     auto& meshes = built[&library];
@@ -62,12 +70,8 @@ const std::vector<std::shared_ptr<const SkinnedMesh>>& SkinMeshes(const ContentL
     const BlockModel* figure = library.FindModel("player");
     if (!figure)
         return meshes;
-    for (const SkinLook& look : SkinLooks()) {
-        BlockModel model = *figure;
-        Attach(model, "Head_jnt", "Headwear", look.head, look.gear);
-        Attach(model, "Spine_jnt", "TorsoGear", look.torso, look.gear);
-        meshes.push_back(BuildFigureMesh(library, model, look.palette));
-    }
+    for (size_t id = 0; id < SkinLooks().size(); ++id)
+        meshes.push_back(BuildFigureMesh(library, SkinModel(*figure, static_cast<int>(id)), SkinLooks()[id].palette));
     return meshes;
 }
 

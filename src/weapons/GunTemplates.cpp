@@ -1,4 +1,5 @@
 #include "weapons/GunTemplates.h"
+#include "weapons/MenuPreview.h"
 
 #include <string>
 #include <vector>
@@ -152,6 +153,7 @@ void RegisterWeaponTemplates(Engine& engine) {
         engine.RegisterTemplate("GunItem/" + name, [&engine, id](GameObject& root) { BuildGunItem(engine, root, id); });
         names.SetGun(id, name, name);
     }
+    RegisterMenuPreview(engine);
 }
 
 RasterImage GunIcon(const ContentLibrary& library, int idWeapon, int width, int height) {

@@ -3,6 +3,7 @@
 #include "weapons/Gun.h"
 #include "weapons/GunItem.h"
 #include "weapons/ParentGunItem.h"
+#include "weapons/ShowWeapon.h"
 #include "weapons/SpawnBullet.h"
 
 namespace bf {
@@ -12,6 +13,7 @@ void RegisterWeaponFields() {
     FieldRegistry::Expose<SpawnBullet>("SpawnBullet");
     FieldRegistry::Expose<GunItem>("GunItem");
     FieldRegistry::Expose<ParentGunItem>("ParentGunItem");
+    FieldRegistry::Expose<ShowWeapon>("ShowWeapon");
 }
 
 } // namespace bf
