@@ -6,6 +6,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "platform/net/DatagramBatch.h"
 #include "platform/net/WireLimits.h"
 #include "server/LogText.h"
 
@@ -33,6 +34,10 @@ bool RoomServer::Start(std::string* error) {
     if (!host_)
         return false;
     lobby_->SetPort(worker_, host_->port());
+    if (config_.batchDatagrams && !host_->BatchDatagrams())
+        spdlog::warn("datagrams go one per system call: ENet's socket calls cannot be reached in this build");
+    spdlog::info("socket buffers: {} KiB to receive, {} KiB to send (the kernel caps them at "
+                 "net.core.rmem_max and wmem_max)", host_->receiveBufferBytes() / 1024, host_->sendBufferBytes() / 1024);
     spdlog::info("room server '{}' listening on {}:{} (max {} rooms, {} clients)", LogText(config_.name),
                  config_.bindAddress, host_->port(), config_.maxRooms, config_.maxClients);
     return true;
@@ -98,6 +103,14 @@ void RoomServer::Poll(uint32_t timeoutMs) {
         host_->Flush();
     metrics_.datagramsIn = host_->datagramsReceived();
     metrics_.datagramsOut = host_->datagramsSent();
+    if (const DatagramBatch* batch = host_->batch()) {
+        metrics_.sendCalls = batch->stats().sendCalls;
+        metrics_.receiveCalls = batch->stats().receiveCalls;
+        metrics_.sendFailures = batch->stats().sendFailures;
+    } else {
+        metrics_.sendCalls = metrics_.datagramsOut;
+        metrics_.receiveCalls = metrics_.datagramsIn;
+    }
     if (now - lastSilentCheck_ >= 0.25) {
         lastSilentCheck_ = now;
         DropSilentClients(now);

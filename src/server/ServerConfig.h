@@ -22,6 +22,9 @@ struct ServerConfig {
     // messages does), and the wait is what a player feels: 3 ms keeps several messages a
     // datagram in a busy room at a latency no one notices.
     uint32_t sendIntervalMs = 3;
+    // Sends a flush's datagrams with one system call and reads them in batches; each
+    // datagram then costs the kernel rather less (see DatagramBatch).
+    bool batchDatagrams = true;
     // A client that acknowledges nothing for this long counts as gone (ENet's timeout).
     // ENet pings every half second, so a live client acknowledges several times a second
     // even when idle; 3 s covers a Wi-Fi hiccup or a hitch of a few frames yet hands a

@@ -4,8 +4,11 @@
 #include <cstdlib>
 #include <mutex>
 
+#include <sys/socket.h>
+
 #include <enet/enet.h>
 
+#include "platform/net/DatagramBatch.h"
 #include "platform/net/WireLimits.h"
 
 namespace bf {
@@ -116,6 +119,7 @@ NetPeer* NetHost::Connect(const std::string& host, uint16_t port, uint32_t data,
 
 int NetHost::Service(const std::function<void(const NetEvent&)>& handler, uint32_t timeoutMs,
                      int maxEvents) {
+    DatagramBatch::Scope batch(batch_.get());
     int handled = 0;
     ENetEvent e;
     // Only the first call may wait; after it, take what is already there. enet_host_service
@@ -153,8 +157,31 @@ int NetHost::Service(const std::function<void(const NetEvent&)>& handler, uint32
 }
 
 void NetHost::Flush() {
+    DatagramBatch::Scope batch(batch_.get());
     enet_host_flush(host_);
     CountDatagrams();
+}
+
+bool NetHost::BatchDatagrams() {
+    if (!batch_ && DatagramBatch::Supported())
+        batch_ = std::make_unique<DatagramBatch>(host_->socket);
+    return batch_ != nullptr;
+}
+
+// ENet reads back only a socket's error and TTL. Linux reports twice the size asked
+// (the other half is its bookkeeping), capped at net.core.rmem_max / wmem_max.
+int NetHost::receiveBufferBytes() const {
+    int bytes = 0;
+    socklen_t size = sizeof bytes;
+    getsockopt(host_->socket, SOL_SOCKET, SO_RCVBUF, &bytes, &size);
+    return bytes / 2;
+}
+
+int NetHost::sendBufferBytes() const {
+    int bytes = 0;
+    socklen_t size = sizeof bytes;
+    getsockopt(host_->socket, SOL_SOCKET, SO_SNDBUF, &bytes, &size);
+    return bytes / 2;
 }
 
 void NetHost::CountDatagrams() {

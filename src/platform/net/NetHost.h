@@ -15,6 +15,7 @@ struct _ENetPeer;
 
 namespace bf {
 
+class DatagramBatch;
 using NetPeer = _ENetPeer;
 
 struct NetEvent {
@@ -51,6 +52,16 @@ public:
                 int maxEvents = 2048);
     // Pushes queued packets onto the socket now rather than at the next Service.
     void Flush();
+
+    // From now on, the datagrams of each Service and Flush leave in one system call and
+    // are read in batches (DatagramBatch). False, and nothing changes, when this process
+    // cannot reach ENet's socket calls.
+    bool BatchDatagrams();
+    // The batch (for its counts), or null when the host sends a datagram per call.
+    const DatagramBatch* batch() const { return batch_.get(); }
+    // The socket's buffer sizes as the kernel granted them (it caps what is asked).
+    int receiveBufferBytes() const;
+    int sendBufferBytes() const;
 
     // Reliable ordered on Channel::Reliable, unreliable sequenced on Channel::Stream.
     static bool Send(NetPeer* peer, wire::Channel channel, std::span<const uint8_t> data);
@@ -90,6 +101,7 @@ private:
     // Moves ENet's 32-bit datagram counters into ours before they can wrap.
     void CountDatagrams();
     _ENetHost* host_;
+    std::unique_ptr<DatagramBatch> batch_;
     uint64_t datagramsSent_ = 0, datagramsReceived_ = 0;
     uint16_t port_ = 0;
 };

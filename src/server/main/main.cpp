@@ -41,6 +41,8 @@ int main(int argc, char** argv) {
     app.add_option("--send-interval-ms", config.sendIntervalMs,
                    "longest a message waits for others to share its datagram to a client; 0 sends after every poll")
         ->capture_default_str()->check(CLI::Range(0, 100));
+    app.add_flag("!--no-batch", config.batchDatagrams,
+                 "send and read one datagram per system call, as ENet does by itself");
     app.add_option("--name", config.name, "server name, shown to clients and used in room names")
         ->capture_default_str()->check(CLI::Validator(
             [](std::string& name) {
@@ -108,12 +110,14 @@ int main(int argc, char** argv) {
             before = {now, dropped};
         }
         spdlog::info("metrics: rooms={} (created {}) clients={} (connections {}) in={:.0f}/s out={:.0f}/s "
-                     "in={:.1f}KiB/s out={:.1f}KiB/s datagrams in={:.0f}/s out={:.0f}/s rejected={} (+{}) "
+                     "in={:.1f}KiB/s out={:.1f}KiB/s datagrams in={:.0f}/s out={:.0f}/s "
+                     "(system calls in={:.0f}/s out={:.0f}/s, refused by the kernel {}) rejected={} (+{}) "
                      "malformed={} (+{}) throttled={} (+{}) overBudget={} (+{}) stale={} kicked={} "
                      "refusedConnections={} helloTimeouts={} logLinesHeld={} kernelDrops={} (+{}){}",
                      rooms, m.roomsCreated, clients, m.connections, d.messagesIn / elapsed, d.messagesOut / elapsed,
                      d.bytesIn / elapsed / 1024, d.bytesOut / elapsed / 1024, d.datagramsIn / elapsed,
-                     d.datagramsOut / elapsed, m.rejected, d.rejected, m.malformed, d.malformed, m.throttled,
+                     d.datagramsOut / elapsed, d.receiveCalls / elapsed, d.sendCalls / elapsed, m.sendFailures,
+                     m.rejected, d.rejected, m.malformed, d.malformed, m.throttled,
                      d.throttled, m.overBudget, d.overBudget, m.staleStreams, m.kicked, m.refusedConnections,
                      m.helloTimeouts, m.logLinesHeld, drops, newDrops, perWorker);
     }
