@@ -11,7 +11,7 @@ namespace bf::bench {
 class PollThread {
 public:
     struct Mark {
-        double cpuSeconds = 0;
+        double cpuSeconds = 0, kernelSeconds = 0;
         uint64_t datagramsOut = 0, datagramsIn = 0;
         uint64_t sendCalls = 0; // the system calls that sent the datagrams
     };

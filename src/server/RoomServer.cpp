@@ -18,6 +18,7 @@ RoomServer::RoomServer(ServerConfig config, Lobby* lobby, int worker)
     : config_(std::move(config)),
       ownLobby_(lobby ? nullptr : std::make_unique<Lobby>(1, config_.maxRooms, config_.maxSeatsOnTheWayPerAddress)),
       lobby_(lobby ? lobby : ownLobby_.get()), worker_(worker), sendQueue_(config_.sendIntervalMs * 1e-3),
+      sendDelay_(config_.sendIntervalMs * 1e-3, config_.maxSendIntervalMs * 1e-3),
       serverFanout_(config_.serverDeliveriesPerSecond, config_.serverDeliveriesPerSecond) {}
 
 RoomServer::~RoomServer() { Stop(); }
@@ -117,6 +118,12 @@ void RoomServer::Poll(uint32_t timeoutMs) {
         lobby_->Expire(now);
         ExpireWaiting(now);
     }
+}
+
+void RoomServer::AdaptSendDelay() {
+    const DatagramBatch* batch = host_ ? host_->batch() : nullptr;
+    if (batch && sendDelay_.Update(Now(), batch->stats().waitSeconds))
+        sendQueue_.SetDelay(sendDelay_.seconds());
 }
 
 void RoomServer::DropSilentClients(double now) {

@@ -22,6 +22,11 @@ struct ServerConfig {
     // messages does), and the wait is what a player feels: 3 ms keeps several messages a
     // datagram in a busy room at a latency no one notices.
     uint32_t sendIntervalMs = 3;
+    // A worker (ServerWorkers) busy more than four fifths of the time waits longer, up to
+    // this, and shortens the wait again once it has time to spare: on a loaded machine the
+    // 3 ms wait costs more datagrams than the core it gets can send, and the socket
+    // overflows (lost inputs, then dropped players) where 20 ms costs nothing.
+    uint32_t maxSendIntervalMs = 20;
     // Sends a flush's datagrams with one system call and reads them in batches; each
     // datagram then costs the kernel rather less (see DatagramBatch).
     bool batchDatagrams = true;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 
 namespace bf {
@@ -134,6 +135,19 @@ bool DatagramBatch::Refill() {
     return n > 0;
 }
 
+int DatagramBatch::Wait(enet_uint32* condition, enet_uint32 timeoutMs) {
+    // Nothing queued may wait out the wait, and what the ring holds is already here.
+    SendQueued();
+    if ((*condition & ENET_SOCKET_WAIT_RECEIVE) && HasReceived()) {
+        *condition = ENET_SOCKET_WAIT_RECEIVE;
+        return 0;
+    }
+    auto start = std::chrono::steady_clock::now();
+    int result = Lib().wait(socket_, condition, timeoutMs);
+    stats_.waitSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return result;
+}
+
 int DatagramBatch::Receive(ENetAddress* address, ENetBuffer* buffers, size_t bufferCount) {
     size_t room = 0;
     for (size_t i = 0; i < bufferCount; ++i)
@@ -187,14 +201,8 @@ int enet_socket_receive(ENetSocket socket, ENetAddress* address, ENetBuffer* buf
 }
 
 int enet_socket_wait(ENetSocket socket, enet_uint32* condition, enet_uint32 timeout) {
-    if (bf::DatagramBatch* batch = bf::DatagramBatch::ActiveFor(socket)) {
-        // Nothing queued may wait out the wait, and what the ring holds is already here.
-        batch->SendQueued();
-        if ((*condition & ENET_SOCKET_WAIT_RECEIVE) && batch->HasReceived()) {
-            *condition = ENET_SOCKET_WAIT_RECEIVE;
-            return 0;
-        }
-    }
+    if (bf::DatagramBatch* batch = bf::DatagramBatch::ActiveFor(socket))
+        return batch->Wait(condition, timeout);
     return bf::Lib().wait(socket, condition, timeout);
 }
 

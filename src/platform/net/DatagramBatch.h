@@ -32,6 +32,7 @@ public:
         uint64_t receiveCalls = 0;    // recvmmsg calls that returned datagrams
         uint64_t datagramsReceived = 0;
         uint64_t truncated = 0;       // datagrams over ENet's largest, dropped unread
+        double waitSeconds = 0;       // spent waiting for datagrams: the host's idle time
     };
 
     explicit DatagramBatch(int socket);
@@ -61,6 +62,7 @@ public:
     // ENet's socket calls for the batch's socket, with their return conventions.
     int Send(const ENetAddress* address, const ENetBuffer* buffers, size_t bufferCount);
     int Receive(ENetAddress* address, ENetBuffer* buffers, size_t bufferCount);
+    int Wait(enet_uint32* condition, enet_uint32 timeoutMs);
     // Sends what is queued: one sendmmsg for the lot (more only past a kernel refusal).
     void SendQueued();
     bool HasReceived() const { return nextReceived_ < received_; }

@@ -153,5 +153,13 @@ TEST_F(BatchedRelay, ADatagramLargerThanEnetMakesIsDroppedAndTheHostServesOn) {
     EXPECT_EQ(server->batch()->stats().truncated, 1u);
 }
 
+TEST_F(BatchedRelay, TimeSpentWaitingForDatagramsIsCounted) {
+    double before = server->batch()->stats().waitSeconds;
+    server->Service([](const NetEvent&) {}, 30); // nothing comes: it waits the whole time
+    double waited = server->batch()->stats().waitSeconds - before;
+    EXPECT_GE(waited, 0.025);
+    EXPECT_LT(waited, 1.0);
+}
+
 } // namespace
 } // namespace bf
