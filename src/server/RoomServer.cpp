@@ -83,8 +83,12 @@ double RoomServer::Now() const {
 void RoomServer::Poll(uint32_t timeoutMs) {
     if (!host_)
         return;
+    double started = Now();
+    if (started - lastPoll_ >= kStallSeconds)
+        listeningSince_ = started;
+    lastPoll_ = started;
     // Wait no longer than the first outbox may.
-    double due = sendQueue_.UntilNextDue(Now());
+    double due = sendQueue_.UntilNextDue(started);
     if (due >= 0)
         timeoutMs = std::min(timeoutMs, static_cast<uint32_t>(std::ceil(due * 1000)));
     host_->Service(
@@ -128,12 +132,15 @@ void RoomServer::AdaptSendDelay() {
 
 void RoomServer::DropSilentClients(double now) {
     std::vector<NetPeer*> silent;
+    // Time only counts while the server was listening.
+    double listened = now - listeningSince_;
     for (auto& [peer, session] : sessions_) {
-        bool late = !session->welcomed && now - session->connectedAt >= config_.helloTimeoutMs * 1e-3;
-        // The server pings a quiet client four times within the timeout (SetTimeout), so
-        // one not heard from for all of it is gone. ENet's own timeout waits for a
-        // retransmission to expire, which with its backoff comes up to twice as late.
-        bool gone = NetHost::SilentMs(peer) >= config_.peerTimeoutMs;
+        bool late = !session->welcomed &&
+                    std::min(now - session->connectedAt, listened) >= config_.helloTimeoutMs * 1e-3;
+        // The server pings a quiet client four times within the timeout (PingWithin), so
+        // one not heard from for all of it is gone. ENet's own timeout, left at its
+        // defaults, is only a backstop: it would also drop everyone after a stall.
+        bool gone = std::min(NetHost::SilentMs(peer) * 1e-3, listened) >= config_.peerTimeoutMs * 1e-3;
         if (late || gone)
             silent.push_back(peer);
         if (late)
@@ -194,7 +201,7 @@ void RoomServer::OnConnect(NetPeer* peer) {
     ++ungreeted_;
     RateLimiter limiter(config_.messagesPerSecond, config_.messageBurst, config_.bytesPerSecond,
                         config_.byteBurst, config_.floodDropLimit);
-    NetHost::SetTimeout(peer, config_.peerTimeoutMs);
+    NetHost::PingWithin(peer, config_.peerTimeoutMs);
     auto session = std::make_unique<ServerSession>(peer, nextSessionId_++, limiter);
     session->address = NetHost::AddressOf(peer);
     session->connectedAt = Now();

@@ -153,6 +153,13 @@ private:
     std::unordered_map<uint32_t, int> perAddress_; // connected clients by address
     int ungreeted_ = 0;
     double lastSilentCheck_ = 0;
+    // When this Poll and the previous were further apart than this, the owner's loop
+    // stalled (a scene loading in the game that embeds the server, a machine that took
+    // the core away): nothing was read meanwhile, so no client's silence counts from
+    // before `listeningSince_`.
+    static constexpr double kStallSeconds = 0.5;
+    double lastPoll_ = 0;
+    double listeningSince_ = 0;
     uint64_t nextSessionId_ = 1;
     std::mt19937 random_{std::random_device{}()};
     ByteWriter scratch_{2048};

@@ -219,10 +219,9 @@ void NetHost::Disconnect(NetPeer* peer, uint32_t code) { enet_peer_disconnect_la
 void NetHost::DisconnectNow(NetPeer* peer, uint32_t code) { enet_peer_disconnect(peer, code); }
 void NetHost::DropNow(NetPeer* peer, uint32_t code) { enet_peer_disconnect_now(peer, code); }
 void NetHost::Reset(NetPeer* peer) { enet_peer_reset(peer); }
-void NetHost::SetTimeout(NetPeer* peer, uint32_t ms) {
-    enet_peer_timeout(peer, 0, ms, ms);
-    // A ping whenever the peer has been quiet for a quarter of the timeout, so a live one
-    // is always heard from well within it.
+void NetHost::PingWithin(NetPeer* peer, uint32_t ms) {
+    // A ping whenever the peer has been quiet for a quarter of the time, so a live one is
+    // always heard from well within it.
     enet_peer_ping_interval(peer, std::clamp<uint32_t>(ms / 4, 10, ENET_PEER_PING_INTERVAL));
 }
 uint32_t NetHost::RoundTripMs(const NetPeer* peer) { return peer->roundTripTime; }

@@ -80,9 +80,11 @@ public:
     static uint32_t RoundTripMs(const NetPeer* peer);
     // Milliseconds since anything last arrived from the peer.
     static uint32_t SilentMs(const NetPeer* peer);
-    // The peer counts as gone after `ms` without acknowledgements; it is pinged often
-    // enough that a live one is heard from several times within that.
-    static void SetTimeout(NetPeer* peer, uint32_t ms);
+    // Pings the peer often enough that a live one is heard from several times within
+    // `ms`, for an owner that judges silence itself (SilentMs): it knows when it was not
+    // listening, which ENet does not (after a stall ENet checks its timeouts before it
+    // reads what arrived). ENet's own timeout stays at its defaults, 5 to 30 s.
+    static void PingWithin(NetPeer* peer, uint32_t ms);
     static std::string AddressOf(const NetPeer* peer); // "127.0.0.1:5000"
     static uint32_t HostOf(const NetPeer* peer);       // the address without the port
     // The per-connection slot for the owner's own data (the server's session).
