@@ -5,7 +5,9 @@
 #include <spdlog/spdlog.h>
 
 #include "app/ProfileNotice.h"
+#include "bots/BotTemplate.h"
 #include "character/CharacterTemplates.h"
+#include "character/Player.h"
 #include "offline/EnemyTemplates.h"
 #include "content/Content.h"
 #include "content/Layers.h"
@@ -24,6 +26,7 @@
 #include "platform/ui/UISystem.h"
 #include "server/EmbeddedServer.h"
 #include "weapons/GunTemplates.h"
+#include "weapons/ProjectileTemplates.h"
 #include "weapons/WeaponFields.h"
 
 namespace bf {
@@ -63,10 +66,14 @@ std::unique_ptr<Engine> CreateGame(const GameSettings& settings) {
     engine->AddSubsystem<ProfileNotice>(*engine);
 
     RegisterContent(*engine);
-    RegisterCharacterTemplates(*engine);
+    RegisterCharacterTemplates(*engine, EquipCharacter);
     RegisterCharacterFields();
     RegisterWeaponTemplates(*engine);
+    RegisterProjectileTemplates(*engine);
     RegisterWeaponFields();
+    Player::InstallWeaponHalf();
+    RegisterBotTemplate(*engine);
+    RegisterBotFields();
     RegisterOfflineTemplates(*engine);
     RegisterOfflineFields();
     return engine;

@@ -2,6 +2,7 @@
 
 #include "match/BloodScreen.h"
 #include "match/EndGamePanel.h"
+#include "match/ForceFieldEffect.h"
 #include "match/GameManager.h"
 #include "match/InformationPlayer.h"
 #include "match/ListSpawnPosition.h"
@@ -20,6 +21,7 @@ void RegisterMatchFields() {
     FieldRegistry::Expose<UIPanel>("UIPanel");
     FieldRegistry::Expose<MatchNetworkManager>("MatchNetworkManager");
     FieldRegistry::Expose<SpawnZombie>("SpawnZombie");
+    FieldRegistry::Expose<ForceFieldEffect>("ForceFieldEffect");
     FieldRegistry::Expose<InformationPlayer>("InformationPlayer");
     FieldRegistry::Expose<ListSpawnPosition>("ListSpawnPosition");
 }

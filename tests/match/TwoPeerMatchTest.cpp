@@ -30,9 +30,11 @@ protected:
         ASSERT_NO_FATAL_FAILURE(StartServer());
         for (int i = 0; i < peerCount; ++i)
             Join(std::string(1, static_cast<char>('a' + i)));
+        // One load per round of frames: a scene that builds a navigation mesh holds its
+        // engine for a second or more, and the others keep answering the server meanwhile.
         for (auto& e : engines) {
             e->LoadScene(scene);
-            e->Frame(1.0f / 120);
+            Step();
         }
         StepFor(2);
         ASSERT_TRUE(Client(0).isMasterClient());

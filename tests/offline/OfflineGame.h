@@ -7,6 +7,7 @@
 #include "../match/MatchScene.h"
 #include "match/MatchNetworkManager.h"
 #include "offline/Enemy.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace bf::test {
 
@@ -44,6 +45,26 @@ struct OfflineGame : MatchScene {
             engine->StepSeconds(0.1f, 1.0f / 30);
         }
         return false;
+    }
+    // Stops the level's waves and removes its enemies, keeping the map, its navigation
+    // mesh, the mission and the local player. With `keepTemplates` later waves (a
+    // portal's) can still spawn.
+    void StopWaves(bool keepTemplates = false) {
+        G& g = match();
+        g.StopAllCoroutines();
+        if (!keepTemplates) {
+            g.listZombie.clear();
+            g.listBoss.clear();
+        }
+        for (Enemy* e : Enemies(false))
+            engine->DestroyImmediate(&e->gameObject());
+        engine->StepFrames(1);
+    }
+    // Puts a character (or any body) at `at` for the next physics step.
+    static void Teleport(Component& c, Vector3 at) {
+        c.transform().SetPosition(at);
+        if (auto* body = c.GetComponent<Rigidbody>())
+            body->MovePosition(at);
     }
     // A template placed at `at`, after its first frame.
     Enemy* Place(const std::string& name, Vector3 at) {

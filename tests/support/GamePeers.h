@@ -24,6 +24,9 @@ class GamePeers : public ::testing::Test {
 protected:
     std::unique_ptr<RoomServer> server;
     std::vector<std::unique_ptr<Engine>> engines;
+    // The server's rate limits count wall-clock seconds, and lockstep runs many times
+    // faster than real time: tests that play long stretches raise them by this factor.
+    double wallSpeedUp = 1;
 
     void TearDown() override {
         engines.clear();
@@ -35,6 +38,10 @@ protected:
         ServerConfig config;
         config.port = 0;
         config.sendIntervalMs = 0; // lockstep: what a Poll produces leaves with it
+        config.messagesPerSecond *= wallSpeedUp;
+        config.messageBurst *= wallSpeedUp;
+        config.bytesPerSecond *= wallSpeedUp;
+        config.byteBurst *= wallSpeedUp;
         // The engines share one thread: while one builds a gameplay scene (seconds on a
         // loaded machine) the others are quiet, and must not count as gone.
         config.peerTimeoutMs = 60000;
@@ -43,10 +50,12 @@ protected:
         ASSERT_TRUE(server->Start(&error)) << error;
     }
     // A fresh game engine that will connect to the server, after the ones before it.
-    Engine& AddEngine() {
+    // `autoConnect` off: a match scene loaded before JoinRoom does not connect by itself.
+    Engine& AddEngine(bool autoConnect = true) {
         NetworkSettings settings;
         settings.port = server->port();
         settings.hostWhenAbsent = false;
+        settings.autoConnect = autoConnect;
         engines.push_back(CreateGame({.profilePath = "", .seed = 7, .headless = true, .network = settings}));
         return *engines.back();
     }
