@@ -17,6 +17,7 @@
 #include "network/Rpc.h"
 #include "network/RpcCatalogue.h"
 #include "platform/core/Time.h"
+#include "platform/nav/NavMeshAgent.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
@@ -316,7 +317,6 @@ TEST_F(OnlineRoomSetup, AHostilePeerCannotSetAnothersRecordOrTheMastersDecisions
 // A deathmatch of two players and a late third: one map each, teams by the shorter list,
 // bots up to five characters, the room open below ten; when the master leaves the next
 // one keeps the clock and the map for later joiners, and nobody loads the map again.
-// (The late joiner's team and score need the characters' republishing to late joiners.)
 TEST_F(OnlineRoomSetup, ADeathmatchLoadsOneMapAndSurvivesItsMastersLeaving) {
     Open("Deathmatch", "ANNA");
     ASSERT_TRUE(TickUntil([&] { return Client(0).inRoom(); }, 5));
@@ -333,17 +333,36 @@ TEST_F(OnlineRoomSetup, ADeathmatchLoadsOneMapAndSurvivesItsMastersLeaving) {
     EXPECT_EQ(All<Player>(0).size(), 5u);
     EXPECT_TRUE(Client(0).currentRoom()->isOpen());
 
+    G& a = Match(0);
+    a.team1Kill = 4;
+    a.team2Kill = 2;
+    a.HandleListPlayerTeam1And2();
+    const int shorter = a.listPlayerTeam2.size() < a.listPlayerTeam1.size() ? 1 : 0;
     Open("Deathmatch", "CARLA");
     ASSERT_TRUE(TickUntil([&] { return Match(2).mainPlayer != nullptr; }, 10));
     EXPECT_EQ(MapsLoaded(2), 1);
     EXPECT_EQ(Rooms(2).idMap, Rooms(0).idMap);
+    EXPECT_EQ(Match(2).idTeamMainPlayer, shorter) << "the late joiner takes the shorter team";
+    ASSERT_TRUE(TickUntil([&] { return Match(2).team1Kill == 4 && Match(2).team2Kill == 2; }, 2))
+        << "the late joiner receives the running score";
 
     // The master leaves.
     const float clock = Match(1).maxTimeGameplay;
     engines[0].reset();
     ASSERT_TRUE(TickUntil([&] { return Client(1).isMasterClient() || Client(2).isMasterClient(); }, 5));
     const size_t master = Client(1).isMasterClient() ? 1 : 2;
+    std::map<Player*, Vector3> bots;
+    for (Player* p : All<Player>(master))
+        if (p->isBot)
+            bots[p] = p->transform().position();
+    ASSERT_FALSE(bots.empty());
     TickFor(2);
+    int moved = 0;
+    for (auto& [bot, was] : bots) {
+        EXPECT_TRUE(bot->GetComponent<NavMeshAgent>()->enabled()) << "the new master runs the bots";
+        moved += Vec3::Distance(bot->transform().position(), was) > 0.5f;
+    }
+    EXPECT_GT(moved, 0) << "bots keep moving";
     EXPECT_LT(Match(1).maxTimeGameplay, clock - 1.5f) << "the new master runs the clock";
     EXPECT_NEAR(Match(1).maxTimeGameplay, Match(2).maxTimeGameplay, 1.0f);
     EXPECT_EQ(MapsLoaded(1), 1);
