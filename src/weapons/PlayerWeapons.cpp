@@ -182,15 +182,8 @@ void Player::SetupGun(Ref<Gun>& current, int typeGun) {
 void Player::TakeInHand(Gun* chosen, Gun* other) {
     currentGun = chosen;
     chosen->gameObject().SetActive(true);
-    if (auto* emitter = GetComponent<SpawnBullet>()) {
-        emitter->spawnLocator = chosen->spawnLocator;
-        emitter->spawnLocatorMuzzleFlare = chosen->spawnLocatorMuzzleFlare;
-        emitter->shellLocator = chosen->shellLocator;
-        emitter->pelletLocators.clear();
-        if (chosen->spawnLocator)
-            for (Transform* pellet : chosen->spawnLocator->transform().children())
-                emitter->pelletLocators.emplace_back(&pellet->gameObject());
-    }
+    if (auto* emitter = GetComponent<SpawnBullet>())
+        emitter->SetLocators(chosen->spawnLocator.Get(), chosen->spawnLocatorMuzzleFlare.Get(), chosen->shellLocator.Get());
     if (ikPlayer_)
         ikPlayer_->SetEnabled(chosen->typeGun == Gun::TypeGun::Handgun ||
                               chosen->typeGun == Gun::TypeGun::FireGunHandgun);
