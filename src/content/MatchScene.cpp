@@ -3,6 +3,7 @@
 #include "ads/AdManager.h"
 #include "content/ContentLibrary.h"
 #include "content/Island.h"
+#include "content/ItemLooks.h"
 #include "content/MapScene.h"
 #include "content/MatchHud.h"
 #include "content/OfflineRoot.h"
@@ -14,6 +15,7 @@
 #include "match/GameManager.h"
 #include "match/MatchNetworkManager.h"
 #include "match/SpawnZombie.h"
+#include "network/NetworkTemplates.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -96,6 +98,9 @@ G* BuildMatchScene(Engine& engine, const MatchSceneRow& row) {
     match->killHeadshotUI = "KillHeadshotUI";
     match->notificationTeam1UI = "NotificationTeam1UI";
     match->notificationTeam2UI = "NotificationTeam2UI";
+    for (int id = 0; id < WeaponCatalogue::kWeaponCount; ++id)
+        match->listGunItem.push_back(NetworkTemplates::Of(engine).GunItemTemplate(id));
+    match->listIconGun = ItemLooksOf(engine).gunIcons;
 
     GameObject* rooms = engine.CreateGameObject("MatchNetworkManager");
     rooms->AddComponent<NetworkView>()->SetSceneViewId(kMatchNetworkManagerViewId);
@@ -150,7 +155,8 @@ G* BuildMatchScene(Engine& engine, const MatchSceneRow& row) {
 } // namespace
 
 // The offline map roots by map id, hidden until the setup shows the one of the level,
-// with a SpawnZombie on each spawner; and the enemy templates the waves draw from.
+// with a SpawnZombie on each spawner and the offline module's mission components; and the
+// enemy templates the waves draw from.
 void BuildOfflineGameplayScene(Engine& engine, Scene&) {
     G* match = BuildMatchScene(engine, {G::ModeGame::Level, G::StatusNetwork::Offline, G::StatusGame::Playing});
     for (int id = 0; id < kArenaCount; ++id) {
@@ -160,6 +166,7 @@ void BuildOfflineGameplayScene(Engine& engine, Scene&) {
             Transform* spawners = root->transform().childCount() > 2 ? root->transform().GetChild(2) : nullptr;
             for (int i = 0; spawners && i < spawners->childCount(); ++i)
                 spawners->GetChild(i)->gameObject().AddComponent<SpawnZombie>();
+            AttachOfflineRootComponents(engine, *root);
         }
         match->listMap.emplace_back(root);
     }

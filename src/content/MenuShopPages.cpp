@@ -4,7 +4,7 @@
 
 #include "ads/CheckButtonAd.h"
 #include "content/MenuBuilder.h"
-#include "content/ShopLooks.h"
+#include "content/ItemLooks.h"
 #include "menu/AdjustPositionItem.h"
 #include "menu/LoadoutPage.h"
 #include "menu/MainMenu.h"
@@ -98,7 +98,7 @@ constexpr Vector2 kCard{470, 112};
 constexpr float kCardGap = 8;
 
 WeaponInPage* BuildWeaponCard(MenuBuilder& ui, GameObject* content, int id, int row, MainMenu* menu,
-                              const ShopLooks& looks, CheckButtonAd::TypeWeapon slot) {
+                              const ItemLooks& looks, CheckButtonAd::TypeWeapon slot) {
     const float y = -(kCardGap + kCard.y / 2 + static_cast<float>(row) * (kCard.y + kCardGap));
     Button* card = ui.MakeButton("Weapon" + std::to_string(id), content, {0.5f, 1}, {0, y}, kCard, kPlate);
     GameObject* go = &card->gameObject();
@@ -148,7 +148,7 @@ WeaponInPage* BuildWeaponCard(MenuBuilder& ui, GameObject* content, int id, int 
 }
 
 // One slot's card list, a sub-page of its own.
-GameObject* BuildCardList(MenuBuilder& ui, GameObject* page, const char* name, MainMenu* menu, const ShopLooks& looks,
+GameObject* BuildCardList(MenuBuilder& ui, GameObject* page, const char* name, MainMenu* menu, const ItemLooks& looks,
                           CheckButtonAd::TypeWeapon slot, RefList<WeaponInPage>& cards) {
     GameObject* sub = ui.Rect(name, page, {0, 0}, {255, 0}, {490, 0});
     StretchTall(sub, 142, 0);
@@ -219,7 +219,7 @@ constexpr Vector2 kSkinCard{272, 196};
 constexpr float kSkinGap = 10;
 constexpr int kSkinColumns = 3;
 
-SkinInPage* BuildSkinCard(MenuBuilder& ui, GameObject* content, int id, MainMenu* menu, const ShopLooks& looks) {
+SkinInPage* BuildSkinCard(MenuBuilder& ui, GameObject* content, int id, MainMenu* menu, const ItemLooks& looks) {
     const int column = id % kSkinColumns, row = id / kSkinColumns;
     const float x = kSkinGap + kSkinCard.x / 2 + static_cast<float>(column) * (kSkinCard.x + kSkinGap);
     const float y = -(kSkinGap + kSkinCard.y / 2 + static_cast<float>(row) * (kSkinCard.y + kSkinGap));
@@ -287,7 +287,7 @@ void BuildPreviewPicture(MenuBuilder& ui, GameObject* page, float x, float width
     raw->color = texture ? Color::White() : kBar;
 }
 
-void BuildLoadoutPage(MenuBuilder& ui, GameObject* page, MainMenu* menu, const ShopLooks& looks,
+void BuildLoadoutPage(MenuBuilder& ui, GameObject* page, MainMenu* menu, const ItemLooks& looks,
                       uint32_t previewTexture) {
     auto* loadout = page->AddComponent<LoadoutPage>();
     loadout->titleText = page->transform().Find("Title")->gameObject().GetComponent<Text>();
@@ -307,7 +307,7 @@ void BuildLoadoutPage(MenuBuilder& ui, GameObject* page, MainMenu* menu, const S
     BuildDetail(ui, page, loadout);
 }
 
-void BuildSkinPage(MenuBuilder& ui, GameObject* page, MainMenu* menu, const ShopLooks& looks,
+void BuildSkinPage(MenuBuilder& ui, GameObject* page, MainMenu* menu, const ItemLooks& looks,
                    uint32_t previewTexture) {
     auto* skins = page->AddComponent<SkinPage>();
     BuildPreviewPicture(ui, page, -430, 340, 60, previewTexture);

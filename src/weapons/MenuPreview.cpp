@@ -11,7 +11,7 @@
 #include "character/SkinPlayer.h"
 #include "content/BlockRaster.h"
 #include "content/ContentLibrary.h"
-#include "content/ShopLooks.h"
+#include "content/ItemLooks.h"
 #include "content/MenuTheme.h"
 #include "content/ModelBuilder.h"
 #include "menu/ObjectRotateScale.h"
@@ -72,10 +72,10 @@ std::vector<Sprite> SkinPortraits(UISystem& ui, const ContentLibrary& library) {
     return portraits;
 }
 
-ShopLooks DrawShopLooks(Engine& engine) {
-    ShopLooks looks;
+ItemLooks DrawItemLooks(Engine& engine) {
+    ItemLooks looks;
     if (UISystem* ui = engine.Get<UISystem>()) {
-        looks.gunIcons = GunIconSprites(*ui, ContentLibrary::Shared());
+        looks.gunIcons = GunIconSprites(*ui);
         looks.skinIcons = SkinPortraits(*ui, ContentLibrary::Shared());
     }
     for (const GunModel& m : kGunModels)
@@ -166,7 +166,7 @@ void BuildStage(Engine& engine, GameObject& root) {
 
 void RegisterMenuPreview(Engine& engine) {
     engine.RegisterTemplate("MenuPreview", [&engine](GameObject& root) { BuildStage(engine, root); });
-    SetShopLooksSource(engine, DrawShopLooks);
+    SetItemLooksSource(engine, DrawItemLooks);
 }
 
 } // namespace bf
