@@ -266,12 +266,12 @@ GameObject* BuildWeaponSummary(MenuBuilder& ui, GameObject* parent, const std::s
     Ring(ui, go); // 0
     const float iconWidth = size.x - kRight - 16;
     PlacedIcon(ui, go, go, {0, 0.5f}, {8 + iconWidth / 2, 0}, {iconWidth, size.y - 12}, 0); // 1
-    GameObject* level = ui.Rect("Level", go, {1, 1}, {-kRight / 2 - 4, -22}, {kRight, 28}); // 2
+    GameObject* level = ui.Rect("Level", go, {1, 1}, {-kRight / 2 - 12, -22}, {kRight, 28}); // 2
     GameObject* badge = ui.Fill("Badge", level);
     Heading(ui, badge, caption, {0, 0.5f}, {25, 0}, {50, 28}, 15, TextAnchor::MiddleLeft, kMuted);
     GameObject* levelText = ui.Rect("Text", badge, {1, 0.5f}, {-27, 0}, {54, 28});
     ui.Label("Text", levelText, "", 16, TextAnchor::MiddleRight, kAccent);
-    GameObject* ammo = ui.Rect("Ammo", go, {1, 0}, {-kRight / 2 - 4, 22}, {kRight, 28}); // 3
+    GameObject* ammo = ui.Rect("Ammo", go, {1, 0}, {-kRight / 2 - 12, 22}, {kRight, 28}); // 3
     ui.Label("Text", ammo, "", 20, TextAnchor::MiddleRight);
     return go;
 }
