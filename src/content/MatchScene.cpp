@@ -13,8 +13,10 @@
 #include "content/SoundTemplates.h"
 #include "content/SpawnMap.h"
 #include "match/GameManager.h"
+#include "match/ListSpawnPosition.h"
 #include "match/MatchNetworkManager.h"
 #include "match/SpawnZombie.h"
+#include "network/ConnectAndJoinRandomRoom.h"
 #include "network/NetworkTemplates.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/core/Engine.h"
@@ -102,6 +104,8 @@ G* BuildMatchScene(Engine& engine, const MatchSceneRow& row) {
         match->listGunItem.push_back(NetworkTemplates::Of(engine).GunItemTemplate(id));
     match->listIconGun = ItemLooksOf(engine).gunIcons;
 
+    if (row.network == G::StatusNetwork::Online)
+        engine.CreateGameObject("ConnectAndJoinRandomRoom")->AddComponent<ConnectAndJoinRandomRoom>();
     GameObject* rooms = engine.CreateGameObject("MatchNetworkManager");
     rooms->AddComponent<NetworkView>()->SetSceneViewId(kMatchNetworkManagerViewId);
     auto* manager = rooms->AddComponent<MatchNetworkManager>();
@@ -139,6 +143,9 @@ G* BuildMatchScene(Engine& engine, const MatchSceneRow& row) {
         GameObject* spawns = islandData ? BuildSpawnMap(ui, area, library, *islandData, points)
                                         : ui.Fill("ListSpawnPosition", area);
         spawns->AddComponent<NetworkView>()->SetSceneViewId(kListSpawnPositionViewId);
+        auto* map = spawns->AddComponent<ListSpawnPosition>();
+        map->playerColor = kSpawnPlayerColor;
+        map->enemyColor = kSpawnEnemyColor;
     }
 
     // Above the HUD (2) and the spawn map (10 from the start of a battle royale).
