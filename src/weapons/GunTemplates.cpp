@@ -11,7 +11,6 @@
 #include "content/ContentLibrary.h"
 #include "content/Effects.h"
 #include "content/Layers.h"
-#include "content/MatchScene.h"
 #include "content/ModelBuilder.h"
 #include "network/NetworkTemplates.h"
 #include "platform/core/Engine.h"
@@ -159,7 +158,6 @@ void RegisterWeaponTemplates(Engine& engine) {
         engine.RegisterTemplate("GunItem/" + name, [&engine, id](GameObject& root) { BuildGunItem(engine, root, id); });
         names.SetGun(id, name, name);
     }
-    SetGunIconSource(engine, [](Engine& e) { return GunIconSprites(*e.Get<UISystem>()); });
     RegisterMenuPreview(engine);
     // A supply prop's refill: each gun set up again from its stored level.
     SetGunRefill(engine, [](Player& player) {
