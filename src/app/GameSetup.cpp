@@ -5,7 +5,9 @@
 #include <spdlog/spdlog.h>
 
 #include "app/ProfileNotice.h"
+#include "bots/BotTemplate.h"
 #include "character/CharacterTemplates.h"
+#include "character/Player.h"
 #include "offline/EnemyTemplates.h"
 #include "content/Content.h"
 #include "content/Layers.h"
@@ -67,6 +69,9 @@ std::unique_ptr<Engine> CreateGame(const GameSettings& settings) {
     RegisterCharacterFields();
     RegisterWeaponTemplates(*engine);
     RegisterWeaponFields();
+    Player::InstallWeaponHalf();
+    RegisterBotTemplate(*engine);
+    RegisterBotFields();
     RegisterOfflineTemplates(*engine);
     RegisterOfflineFields();
     return engine;

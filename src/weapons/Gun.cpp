@@ -18,6 +18,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/EventTrigger.h"
 #include "platform/ui/Joystick.h"
+#include "platform/ui/Text.h"
 #include "profile/Prefs.h"
 #include "profile/StatFormula.h"
 #include "weapons/SpawnBullet.h"
@@ -272,6 +273,19 @@ void Gun::PlayShot() {
         animator->Play(shot.state, kWeaponLayer, shot.time);
 }
 
+// The gun in hand keeps its slot's ammunition text current.
+void Gun::ShowAmmo() {
+    if (currentAmmo == tempAmmo || player->currentGun != this)
+        return;
+    GameManager* match = GameManager::Instance;
+    Text* text = nullptr;
+    if (match)
+        text = player->gun1 == this ? match->ammoText1.Get() : player->gun2 == this ? match->ammoText2.Get() : nullptr;
+    if (text)
+        text->text = AmmoLoad{currentAmmo, maxAmmo}.Text();
+    tempAmmo = static_cast<float>(currentAmmo);
+}
+
 void Gun::EmptyMagazine() {
     if (onceTimeCurrentAmmo) {
         StopShooting();
@@ -320,6 +334,7 @@ void Gun::Update() {
     isLoadAmmo = animator && IsReloadState(animator->GetLayerPose(kWeaponLayer).state);
 
     if (IsLocal()) {
+        ShowAmmo();
         if (isPressButtonFire) {
             if (currentAmmo > 0 && !isLoadAmmo)
                 Attempt(false);

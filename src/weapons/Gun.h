@@ -125,6 +125,7 @@ private:
     void Link();
     void HandToEmitter();
     void Attempt(bool autoFire);
+    void ShowAmmo();
     void EmptyMagazine();
     void StopShooting();
     void StartReloadIfNeeded();

@@ -10,6 +10,7 @@
 #include "app/GameSetup.h"
 #include "character/Player.h"
 #include "character/SkinPlayer.h"
+#include "match/ForceFieldEffect.h"
 #include "match/MatchNetworkManager.h"
 #include "match/MatchScene.h"
 #include "network/Matchmaking.h"
@@ -347,8 +348,8 @@ TEST_F(BattleRoyaleCharacter, AZoneDeathEndsTheMatchAndLeavesTheLight) {
         EngineScope scope(*engines[1]);
         GameObject* zone = engines[1]->CreateGameObject("ForceField");
         zone->transform().SetPosition({0, 0, -40});
-        bob->forceField = zone;
-        bob->radiusForceField = 10;
+        engines[1]->CreateGameObject("Edge", &zone->transform())->transform().SetLocalPosition({10, 0, 0});
+        zone->AddComponent<ForceFieldEffect>();
         Match(1).damageForceField = 500;
     }
     Player* bobOnAlice = CopyOn(0, 1);
