@@ -8,26 +8,15 @@
 
 #include <nlohmann/json.hpp>
 
-#include "../match/MatchScene.h"
-#include "driver/Driver.h"
+#include "../match/MatchScript.h"
 
 namespace bf::test {
 namespace {
 
 using nlohmann::json;
 
-struct WinScript : MatchScene {
-    Driver driver{*engine};
-    json Ask(const json& request) {
-        json answer = json::parse(driver.Handle(request.dump()));
-        EXPECT_TRUE(answer.value("ok", false)) << request.dump() << " -> " << answer.dump();
-        return answer;
-    }
-    json Objects(const char* type) { return Ask({{"cmd", "objects"}, {"type", type}})["objects"]; }
-};
-
 TEST(OfflineWinScript, LevelZeroIsWonByAScriptedPlayerAndPays95) {
-    WinScript game;
+    MatchScript game;
     game.Named();
     game.MenuScene::Open();
     const int money = game.Ask({{"cmd", "pref"}, {"key", "Money"}, {"kind", "int"}})["value"];
@@ -36,7 +25,7 @@ TEST(OfflineWinScript, LevelZeroIsWonByAScriptedPlayerAndPays95) {
         game.Ask({{"cmd", "setpref"}, {"key", weapon}, {"kind", "int"}, {"value", 10}});
     game.Ask({{"cmd", "tap"}, {"path", "Canvas/HomePage/LevelButton"}});
     game.Ask({{"cmd", "tap"}, {"path", "Canvas/HomePage/PlayButton"}});
-    game.Ask({{"cmd", "step"}, {"seconds", 2.5}});
+    game.Step(2.5);
     ASSERT_EQ(game.Ask({{"cmd", "scene"}})["scenes"][0], "OfflineGameplay");
     bool won = false, firing = false, second = false;
     for (int tick = 0; tick < 6000 && !won; ++tick) { // at most 300 s of play
@@ -76,14 +65,14 @@ TEST(OfflineWinScript, LevelZeroIsWonByAScriptedPlayerAndPays95) {
                     game.Ask({{"cmd", "up"}, {"path", "Canvas/Controls/Fire"}});
                 firing = false;
             }
-        game.Ask({{"cmd", "step"}, {"seconds", 0.05}});
+        game.Step(0.05);
         won = game.Objects("GameManager")[0]["fields"]["isOfflineWin"].get<bool>();
     }
     ASSERT_TRUE(won);
     const json match = game.Objects("GameManager")[0]["fields"];
     EXPECT_EQ(match["zombieKilled"], 15) << "every enemy fell to the script's shots";
     EXPECT_EQ(match["bossKilled"], 1);
-    game.Ask({{"cmd", "step"}, {"seconds", 1.5}});
+    game.Step(1.5);
     EXPECT_EQ(game.Ask({{"cmd", "ui"}, {"path", "Canvas/EndGameLevelMode"}})["active"], true);
     EXPECT_EQ(game.Ask({{"cmd", "pref"}, {"key", "Money"}, {"kind", "int"}})["value"], money + 95);
     EXPECT_EQ(game.Ask({{"cmd", "pref"}, {"key", "Level"}, {"kind", "int"}})["value"], 1);
