@@ -27,10 +27,9 @@
 #include "profile/Prefs.h"
 #include "weapons/Gun.h"
 #include "weapons/GunItem.h"
+#include "weapons/MenuPreview.h"
 #include "weapons/ParentGunItem.h"
 #include "weapons/SpawnBullet.h"
-#include "weapons/MenuPreview.h"
-
 namespace bf {
 
 using T = Gun::TypeGun;
