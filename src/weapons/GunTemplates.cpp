@@ -30,6 +30,7 @@
 #include "weapons/MenuPreview.h"
 #include "weapons/ParentGunItem.h"
 #include "weapons/SpawnBullet.h"
+
 namespace bf {
 
 using T = Gun::TypeGun;
