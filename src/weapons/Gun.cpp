@@ -20,6 +20,8 @@
 #include "platform/ui/Joystick.h"
 #include "profile/Prefs.h"
 #include "profile/StatFormula.h"
+#include "weapons/FlameCollision.h"
+#include "weapons/Laser.h"
 #include "weapons/SpawnBullet.h"
 
 namespace bf {
@@ -113,6 +115,8 @@ void Gun::HandToEmitter() {
 void Gun::Link() {
     if (!player)
         return;
+    if (laser)
+        laser->player = player.Get();
     if (!animator) {
         animator = player->GetComponent<Animator>();
         if (animator) {
@@ -128,6 +132,8 @@ void Gun::Link() {
 
 void Gun::Awake() {
     view_ = GetComponent<NetworkView>();
+    if (Transform* point = transform().Find("Laser"))
+        laser = point->gameObject().GetComponent<Laser>();
     RegisterReceivers();
 }
 
@@ -164,6 +170,8 @@ void Gun::StartFlame() {
     if (ParticleSystem* flame = Flame())
         flame->startLifetime = kFlameStartLifetime;
     flameThrowerVFX->SetActive(true);
+    if (flameCollision)
+        flameCollision->Light(damage, player.Get(), idGun);
 }
 
 // One step of a flame-ending sequence: shrink the flame, or put it out once it is small
@@ -228,6 +236,23 @@ void Gun::Attempt(bool autoFire) {
     }
     if (!IsFlashlight())
         --currentAmmo;
+}
+
+// The laser's signal; a bot's lit flame keeps firing for at least kBotFlameHold seconds,
+// whatever the signal does meanwhile.
+void Gun::ReadAutoFire() {
+    isAutoFire = laser && laser->isAutoFire;
+    if (!player->isBot || !IsFlameGun())
+        return;
+    if (!flameThrowerVFX || !flameThrowerVFX->activeSelf()) {
+        timeFireGun = 0;
+        return;
+    }
+    timeFireGun += Time::deltaTime();
+    if (timeFireGun < kBotFlameHold)
+        isAutoFire = true;
+    else
+        timeFireGun = 0;
 }
 
 // Every gun of the local player adds its own entries and keeps them, bound to the gun so
@@ -316,6 +341,7 @@ void Gun::Update() {
         return;
     if (IsOnline())
         SyncBools();
+    ReadAutoFire();
 
     isLoadAmmo = animator && IsReloadState(animator->GetLayerPose(kWeaponLayer).state);
 

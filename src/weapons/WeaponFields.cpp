@@ -1,7 +1,9 @@
 #include "weapons/WeaponFields.h"
 
 #include "weapons/ExplodingProjectile.h"
+#include "weapons/FlameCollision.h"
 #include "weapons/Gun.h"
+#include "weapons/Laser.h"
 #include "weapons/GunItem.h"
 #include "weapons/ParentGunItem.h"
 #include "weapons/ProjectileScript.h"
@@ -14,6 +16,8 @@ void RegisterWeaponFields() {
     FieldRegistry::Expose<SpawnBullet>("SpawnBullet");
     FieldRegistry::Expose<ExplodingProjectile>("ExplodingProjectile");
     FieldRegistry::Expose<ProjectileScript>("ProjectileScript");
+    FieldRegistry::Expose<FlameCollision>("FlameCollision");
+    FieldRegistry::Expose<Laser>("Laser");
     FieldRegistry::Expose<GunItem>("GunItem");
     FieldRegistry::Expose<ParentGunItem>("ParentGunItem");
 }
