@@ -5,7 +5,9 @@
 #include <spdlog/spdlog.h>
 
 #include "app/ProfileNotice.h"
+#include "bots/BotTemplate.h"
 #include "character/CharacterTemplates.h"
+#include "character/Player.h"
 #include "offline/EnemyTemplates.h"
 #include "content/Content.h"
 #include "content/Layers.h"
@@ -64,11 +66,14 @@ std::unique_ptr<Engine> CreateGame(const GameSettings& settings) {
     engine->AddSubsystem<ProfileNotice>(*engine);
 
     RegisterContent(*engine);
-    RegisterCharacterTemplates(*engine, EquipCharacter);
+    RegisterCharacterTemplates(*engine);
     RegisterCharacterFields();
     RegisterWeaponTemplates(*engine);
     RegisterProjectileTemplates(*engine);
     RegisterWeaponFields();
+    Player::InstallWeaponHalf();
+    RegisterBotTemplate(*engine);
+    RegisterBotFields();
     RegisterOfflineTemplates(*engine);
     RegisterOfflineFields();
     return engine;

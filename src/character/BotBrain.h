@@ -1,6 +1,7 @@
 #pragma once
-// What a bot's weapons read of its brain: whether it may fire now. The bot brain derives
-// from it, so the weapons need nothing of the brain's own; a bot without one never fires.
+// What the character and its guns read of the brain that drives a bot (the bots folder's
+// AI derives from it): the permission to fire, which the gun's aim line hands to its
+// automatic fire while it sees an enemy.
 #include "platform/core/Component.h"
 
 namespace bf {

@@ -121,8 +121,12 @@ void BuildCharacter(Engine& engine, GameObject& root, bool bot) {
     if (hand) {
         GameObject* holders = Child(engine, "listPositionGun", *hand, {0, -0.1f, 0.02f}, {90, 0, 0});
         for (int id = 0; id < WeaponCatalogue::kWeaponCount; ++id)
-            Child(engine, ("PositionGun" + std::to_string(id)).c_str(), holders->transform());
+            player->listPositionGun.emplace_back(
+                Child(engine, ("PositionGun" + std::to_string(id)).c_str(), holders->transform()));
     }
+    // The weapon models by id, under the names peers create them from.
+    for (int id = 0; id < WeaponCatalogue::kWeaponCount; ++id)
+        player->listGun.push_back(NetworkTemplates::Of(engine).GunTemplate(id));
 
     // 4..10
     Child(engine, "Camera", t, {0, 2.3f, -2.6f});
@@ -206,13 +210,9 @@ void BuildCharacter(Engine& engine, GameObject& root, bool bot) {
 
 } // namespace
 
-void RegisterCharacterTemplates(Engine& engine, std::function<void(GameObject&)> equip) {
-    for (bool bot : {false, true})
-        engine.RegisterTemplate(bot ? "Bot" : "Player", [&engine, equip, bot](GameObject& root) {
-            BuildCharacter(engine, root, bot);
-            if (equip)
-                equip(root);
-        });
+void RegisterCharacterTemplates(Engine& engine) {
+    engine.RegisterTemplate("Player", [&engine](GameObject& root) { BuildCharacter(engine, root, false); });
+    engine.RegisterTemplate("Bot", [&engine](GameObject& root) { BuildCharacter(engine, root, true); });
     engine.RegisterTemplate("MainCamera", [](GameObject& root) { root.AddComponent<MainCamera>(); });
     NetworkTemplates& names = NetworkTemplates::Of(engine);
     names.playerGO = "Player";

@@ -37,6 +37,8 @@ bool Is(const AnimatorLayerPose& pose, std::string_view state) { return pose.sta
 
 std::string_view FigurePoser::JointName(Joint joint) { return kNames[joint]; }
 
+GameObject* FigurePoser::FindJoint(Transform& root, Joint joint) { return FindDeep(root, kNames[joint]); }
+
 void FigurePoser::Follow(GameObject& box, GameObject& joint) {
     followers_.push_back({&box, &joint, box.transform().localPosition(), box.transform().localRotation()});
 }
@@ -46,7 +48,7 @@ void FigurePoser::Awake() {
     ik_ = GetComponent<IKPlayer>();
     for (int j = 0; j < kJointCount; ++j)
         if (!joints[j])
-            joints[j] = FindDeep(transform(), kNames[j]);
+            joints[j] = FindJoint(transform(), static_cast<Joint>(j));
     if (joints[Hips])
         restHips_ = joints[Hips]->transform().localPosition();
 }

@@ -35,6 +35,8 @@ public:
     };
     // The joint objects' names, by Joint.
     static std::string_view JointName(Joint joint);
+    // The joint's object anywhere below `root` (the enemies' posers find theirs so too).
+    static GameObject* FindJoint(Transform& root, Joint joint);
     // Degrees the spine bends (about its x axis) for a Body_Vertical_f value.
     static float SpineBend(float bodyVertical) { return -bodyVertical * 90; }
 

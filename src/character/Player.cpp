@@ -15,6 +15,8 @@
 
 namespace bf {
 
+Player::WeaponHalf Player::weaponHalf;
+
 float Player::SmoothVelocity::Update(float target, float smoothTime) {
     _current = Mathf::SmoothDamp(_current, target, _currentVelocity, smoothTime, Time::fixedDeltaTime());
     return _current;
@@ -33,6 +35,8 @@ void Player::Awake() {
             if (auto* collider = box->gameObject().GetComponent<Collider>())
                 Physics::IgnoreCollision(mainCollider.Get(), collider);
     RegisterReceivers();
+    if (weaponHalf.awake)
+        (this->*weaponHalf.awake)();
 }
 
 void Player::Start() {
@@ -42,6 +46,8 @@ void Player::Start() {
     rotX = rotationSpeedY * 0.42f;
     rotY = transform().eulerAngles().y;
     SpawnSetup();
+    if (weaponHalf.start)
+        (this->*weaponHalf.start)();
 }
 
 NetworkView* Player::view() const { return view_.Get(); }
@@ -83,6 +89,8 @@ void Player::Update() {
     StepDeathDetection();
     if (isDeath)
         StepDeathAftermath();
+    if (weaponHalf.update)
+        (this->*weaponHalf.update)();
     StepSounds();
 }
 
@@ -91,6 +99,18 @@ void Player::FixedUpdate() {
     if ((match && match->isDisableAll) || !isSteering())
         return;
     MoveCharacter();
+}
+
+// Enemy volumes (PlayerHealth.cpp) and ground guns (the weapon half).
+void Player::OnTriggerEnter(Collider* other) {
+    EnterEnemyVolume(other);
+    if (weaponHalf.triggerEnter)
+        (this->*weaponHalf.triggerEnter)(other);
+}
+
+void Player::OnTriggerExit(Collider* other) {
+    if (weaponHalf.triggerExit)
+        (this->*weaponHalf.triggerExit)(other);
 }
 
 void Player::Expose(FieldRegistry::Builder<Player>& f) {

@@ -9,6 +9,12 @@
 //                       volumes, bars, death and its aftermath
 //   PlayerNetwork.cpp   the character's messages (RpcCatalogue.h, Player)
 //
+// The weapon half (slots, swapping, pickups, weapon cards, the re-broadcast to late
+// joiners) needs the guns, which this library cannot see; it is written with them, in
+// weapons/PlayerWeapons.cpp, PlayerPickup.cpp and PlayerWeaponCards.cpp. The character
+// reaches it only through `weaponHalf`, the entry points the weapons library installs
+// at game set-up (InstallWeaponHalf); without them a character carries no guns.
+//
 // The HUD controls, bars and the scene camera are fields the scene wires; the match
 // controller is GameManager::Instance. Only the local player's character (and, online,
 // only the one this peer owns) reads the controls.
@@ -17,10 +23,12 @@
 // [SECTION] Camera     sensor widths, pitch, anchors
 // [SECTION] Health     health, armor, protection, death, kill credit
 // [SECTION] HUD        the controls and bars, taken from the match controller
+// [SECTION] Weapons    the two slots, the gun in hand, the ground gun in reach
 #include <array>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "match/MatchCharacter.h"
 #include "platform/core/FieldRegistry.h"
@@ -33,13 +41,18 @@ namespace bf {
 class Animator;
 class AudioClip;
 class AudioSource;
+class BotBrain;
 class Button;
 class Camera;
 class CapsuleCollider;
 class Collider;
 class EventTrigger;
+class ForceFieldEffect;
 class GameManager;
+class Gun;
+class GunItem;
 class IKPlayer;
+class Image;
 class Joystick;
 class MainCamera;
 class MatchRoomSetup;
@@ -104,6 +117,7 @@ public:
     // --- [SECTION] Health --------------------------------------------------------------
     float hp = 100, maxHp = 100, armor = 100, maxArmor = 100;
     bool isMainPlayer = false, isBot = false;
+    Ref<BotBrain> ai; // a bot's brain makes itself known here on its first frame
     std::string namePlayer;
     int idSkin = 0;
     bool isImmortal = false, onceTimeImmortal = true;
@@ -115,10 +129,9 @@ public:
     bool isHeadshot = false;
     int numberKill = 0;
     float timeReduceHP = 0;
-    // The battle royale zone until its own component exists: the centre object and its
-    // radius (the damage is the match controller's damageForceField).
-    Ref<GameObject> forceField;
-    float radiusForceField = 0;
+    // The battle royale zone, taken from the match controller (the damage is the
+    // controller's damageForceField).
+    Ref<ForceFieldEffect> forceField;
     float tempHP = 0, tempSP = 0;
     float timeSpawn = 0;
     float timeDamageLoop = 1;
@@ -131,6 +144,18 @@ public:
     Ref<RectTransform> hpBar, spBar; // their parent's second child is the bar's text
     std::shared_ptr<RenderTexture> miniMapTexture; // the HUD's mini-map picture, drawn by miniMapCamera
 
+    // --- [SECTION] Weapons (weapons/PlayerWeapons.cpp, PlayerPickup.cpp, PlayerWeaponCards.cpp)
+    Ref<Gun> gun1, gun2;  // slot 1 (main) and slot 2 (sub)
+    Ref<Gun> currentGun;  // the one in hand; the other is inactive
+    std::vector<std::string> listGun;                 // "Guns/" templates by weapon id
+    std::vector<Ref<GameObject>> listPositionGun;     // hand holders by weapon id
+    bool isCanPickup = false;                         // inside a ground gun's trigger volume
+    Ref<GunItem> gunCanPickup;
+    int idGunPickup = -1;
+    bool isPressButtonPickUp = false;
+    bool isUpdateOnline = false; // online: a re-broadcast of the character's state is asked for
+    bool firstTimeHandleUIGunMain1 = true, firstTimeHandleUIGunMain2 = true;
+
     // --- Lifecycle -----------------------------------------------------------------------
     void Awake() override;
     void Start() override;
@@ -140,6 +165,7 @@ public:
     void OnCollisionStay(const Collision& collision) override;
     void OnTriggerEnter(Collider* other) override;
     void OnTriggerStay(Collider* other) override;
+    void OnTriggerExit(Collider* other) override;
 
     // --- Controls ------------------------------------------------------------------------
     void ButtonJump() { isPressButtonJump = true; }
@@ -172,6 +198,49 @@ public:
     void PlayAnimation(int idView, const std::string& name, int layer, float time);
     void SyncAnimatorFloat(int idView, const std::string& name, float value);
     void SyncAnimatorBool(int idView, const std::string& name, bool value);
+
+    // --- [SECTION] Weapons -----------------------------------------------------------------
+    // A gun of weapon `idGun` in `gun` (gun1 or gun2), in its holder at local zero; a
+    // picked-up gun starts with the ground gun's counts. Offline and online.
+    void CreateGun(Ref<Gun>& gun, int idGun, bool isPickupGun, int currentAmmo, int maxAmmo);
+    void CreateGunOnline(Ref<Gun>& gun, int idGun, bool isPickupGun, int currentAmmo, int maxAmmo);
+    // Slot 1 (typeGun 0) or slot 2 (1) in hand, offline; online the owner tells every peer.
+    void SetupGun(Ref<Gun>& currentGun, int typeGun);
+    void SetupGunOnline_RPC(int typeGun);
+    // The weapon buttons: slot `id` in hand unless it already is or the gun in hand is
+    // scoped. The toggles switch to the other slot.
+    void SwapGunForMobile(int id);
+    void SwapGunOnlineForMoblie(int id);
+    void SwapGun();
+    void SwapGunOnline();
+    // The pickup buttons, and the exchange of the gun in hand for the ground gun in reach.
+    void ButtonPickup() { isPressButtonPickUp = true; }
+    void PickupGun(int idGun);
+    void PickupGunOnline(int idGun);
+    // The weapon cards of the local player's HUD: both slots, and the ground gun in reach.
+    void HandleUIGunMain();
+    void HandleUIGun1(int idAdjustPosition, Gun* gun, Image* backgroundGun, Text* nameGunText, Image* iconGunImage,
+                      Text* ammoText);
+    void HandleUIGun2(int idAdjustPosition, GunItem* gun, Image* backgroundGun, Text* nameGunText,
+                      Image* iconGunImage, Text* ammoText);
+    void HandleUIGunPickUp();
+    // Messages (PlayerWeapons.cpp, PlayerPickup.cpp).
+    void RequestUpdateGun() { isUpdateOnline = true; }
+    void UpdateGunForPlayerOnline(int idView, int idViewGun, int type);
+    void UpdateCurrentGunForPlayerOnline(int idView, int idViewCurrentGun, int idViewGun2);
+    void HandlePickupGun(int idViewDestroy, int idGunDrop, float xPos, float yPos, float zPos, float yEuler,
+                         int currentAmmo, int maxAmmo);
+
+    // The weapon half's entry points, installed once per process by the weapons library.
+    struct WeaponHalf {
+        void (Player::*awake)() = nullptr;
+        void (Player::*start)() = nullptr;
+        void (Player::*update)() = nullptr;
+        void (Player::*triggerEnter)(Collider*) = nullptr;
+        void (Player::*triggerExit)(Collider*) = nullptr;
+    };
+    static WeaponHalf weaponHalf;
+    static void InstallWeaponHalf(); // weapons/PlayerWeapons.cpp
 
     NetworkView* view() const;
     bool isOnline() const;
@@ -210,9 +279,27 @@ private:
     void StepDeathAftermath();
     void CreditKill();
     void ShowBar(RectTransform* bar, float value, float maximum);
+    void EnterEnemyVolume(Collider* other);
     void TakeVolumeDamage(float damage);
     bool isAuthority() const; // local player, or a bot on the master client
     void RegisterReceivers();
+    // Weapons
+    void AwakeWeapons();
+    void StartWeapons();
+    void StepWeapons();
+    void StepRebroadcast();
+    void StepPickup();
+    void BindWeaponButtons();
+    void TakeInHand(Gun* chosen, Gun* other);
+    void Swap(int id, bool online);
+    Gun* Slot(int slot) const;
+    Transform* GunHolder(int idGun) const; // null for an id without a model and holder
+    void SeatGun(Ref<Gun>& gun, GameObject* go, Transform& holder, bool isPickupGun, int currentAmmo, int maxAmmo);
+    int SlotInHand() const; // 0, 1, or -1 when neither slot is in hand
+    void EnterGunVolume(Collider* other);
+    void LeaveGunVolume(Collider* other);
+    void ClearPickup();
+    void ShowPickupPrompts(bool first, bool second);
 
     Ref<Rigidbody> body_;
     Ref<Animator> animator_;

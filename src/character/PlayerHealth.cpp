@@ -12,6 +12,7 @@
 #include "character/SkillVolume.h"
 #include "character/SkinPlayer.h"
 #include "content/Layers.h"
+#include "match/ForceFieldEffect.h"
 #include "match/GameManager.h"
 #include "match/MatchRoomSetup.h"
 #include "network/Rpc.h"
@@ -193,7 +194,7 @@ void Player::TakeVolumeDamage(float damage) {
 }
 
 // Enemy attack volumes hurt the local player whatever the protection.
-void Player::OnTriggerEnter(Collider* other) {
+void Player::EnterEnemyVolume(Collider* other) {
     if (!isMainPlayer || isDeath || !other)
         return;
     GameObject& volume = other->gameObject();
@@ -236,9 +237,13 @@ void Player::StepZone() {
         return;
     timeReduceHP += Time::deltaTime();
     GameManager* match = GameManager::Instance;
-    if (timeReduceHP <= 1 || !forceField || !match)
+    if (timeReduceHP <= 1 || !match)
         return;
-    if (Vec3::Distance(transform().position(), forceField->transform().position()) > radiusForceField) {
+    if (!forceField) {
+        forceField = match->forceField; // and the test waits for the next frame
+        return;
+    }
+    if (forceField->IsOutside(transform().position())) {
         hp -= match->damageForceField;
         PlayHit(0.4f);
         if (isMainPlayer)

@@ -2,6 +2,7 @@
 
 #include "ads/AdsFields.h"
 
+#include "content/ForceFieldTemplate.h"
 #include "content/HouseAds.h"
 #include "content/LogoScene.h"
 #include "content/MainMenuScene.h"
@@ -52,6 +53,7 @@ void RegisterContent(Engine& engine) {
     for (const SceneEntry& entry : kScenes)
         engine.RegisterScene(entry.name, [&engine, build = entry.build](Scene& scene) { build(engine, scene); });
     RegisterMatchTemplates(engine);
+    RegisterForceFieldTemplate(engine);
     RegisterHouseAds(engine);
     RegisterSoundTemplates(engine);
 }

@@ -521,7 +521,7 @@ void RegisterFeedEntry(Engine& engine, const char* name, Color killerColor) {
 GameObject* BuildMatchHud(MenuBuilder& ui, G* match, ResolutionScaler* scaler) {
     GameObject* canvas = CreateScreenCanvas(ui.engine());
     match->canvas = canvas->GetComponent<Canvas>();
-    match->canvas->sortingOrder = 2;
+    match->canvas->sortingOrder = G::kHudSortingOrder;
 
     GameObject* blood = ui.Fill("BloodScreen", canvas);
     Plate(ui, blood, {1, 0, 0, 0}, SpriteShape::None); // no touches: a player under fire still steers and fires

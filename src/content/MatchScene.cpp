@@ -14,6 +14,7 @@
 #include "match/GameManager.h"
 #include "match/MatchNetworkManager.h"
 #include "match/SpawnZombie.h"
+#include "network/NetworkTemplates.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -31,6 +32,8 @@ namespace bf {
 namespace {
 
 using G = GameManager;
+
+int iconSourceKey; // the address keys the icon source among the engine's statics
 
 // What a scene's controller is fixed to.
 struct MatchSceneRow {
@@ -96,6 +99,10 @@ G* BuildMatchScene(Engine& engine, const MatchSceneRow& row) {
     match->killHeadshotUI = "KillHeadshotUI";
     match->notificationTeam1UI = "NotificationTeam1UI";
     match->notificationTeam2UI = "NotificationTeam2UI";
+    for (int id = 0; id < WeaponCatalogue::kWeaponCount; ++id)
+        match->listGunItem.push_back(NetworkTemplates::Of(engine).GunItemTemplate(id));
+    if (const GunIconSource& icons = engine.Static<GunIconSource>(&iconSourceKey))
+        match->listIconGun = icons(engine);
 
     GameObject* rooms = engine.CreateGameObject("MatchNetworkManager");
     rooms->AddComponent<NetworkView>()->SetSceneViewId(kMatchNetworkManagerViewId);
@@ -149,8 +156,13 @@ G* BuildMatchScene(Engine& engine, const MatchSceneRow& row) {
 
 } // namespace
 
+void SetGunIconSource(Engine& engine, GunIconSource source) {
+    engine.Static<GunIconSource>(&iconSourceKey) = std::move(source);
+}
+
 // The offline map roots by map id, hidden until the setup shows the one of the level,
-// with a SpawnZombie on each spawner; and the enemy templates the waves draw from.
+// with a SpawnZombie on each spawner and the offline module's mission components; and the
+// enemy templates the waves draw from.
 void BuildOfflineGameplayScene(Engine& engine, Scene&) {
     G* match = BuildMatchScene(engine, {G::ModeGame::Level, G::StatusNetwork::Offline, G::StatusGame::Playing});
     for (int id = 0; id < kArenaCount; ++id) {
@@ -160,6 +172,7 @@ void BuildOfflineGameplayScene(Engine& engine, Scene&) {
             Transform* spawners = root->transform().childCount() > 2 ? root->transform().GetChild(2) : nullptr;
             for (int i = 0; spawners && i < spawners->childCount(); ++i)
                 spawners->GetChild(i)->gameObject().AddComponent<SpawnZombie>();
+            AttachOfflineRootComponents(engine, *root);
         }
         match->listMap.emplace_back(root);
     }

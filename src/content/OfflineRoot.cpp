@@ -94,10 +94,12 @@ void ProtectObject(Engine& engine, const ContentLibrary& library, MenuBuilder& u
     WorldBar(ui, panel, "Health", {0, 0}, kWorldBarHeight, kHealth);
     ui.Label("Text", panel, "", 56)->rectTransform()->anchoredPosition = {0, 75};
     NoRaycastTargets(canvas);
+    // The object's own kinematic body owns the trigger, so the component on the object
+    // hears the attack boxes that enter it (the solid box below joins that body too).
+    Kinematic(go);
     GameObject* trigger = Child(engine, "Trigger", &go->transform());
     trigger->SetLayer(layer::IgnoreRaycast);
     Box(trigger, {3.4f, 3, 3.4f}, {0, 1.5f, 0}, true);
-    Kinematic(trigger);
     Box(Child(engine, "Solid", &go->transform()), {2.2f, 2.8f, 2.2f}, {0, 1.4f, 0}, false);
     BuildModel(engine, library, "generator", &go->transform());
     AddEffect(*Child(engine, "Glow", &go->transform(), {0, 2.2f, 0}), Effect::ProtectionGlow);
@@ -183,6 +185,19 @@ void SupportProp(Engine& engine, const ContentLibrary& library, MenuBuilder& ui,
 }
 
 } // namespace
+
+namespace {
+const int rootComponentsKey = 0;
+} // namespace
+
+void SetOfflineRootComponents(Engine& engine, OfflineRootComponents attach) {
+    engine.Static<OfflineRootComponents>(&rootComponentsKey) = std::move(attach);
+}
+
+void AttachOfflineRootComponents(Engine& engine, GameObject& root) {
+    if (const OfflineRootComponents& attach = engine.Static<OfflineRootComponents>(&rootComponentsKey))
+        attach(root);
+}
 
 GameObject* BuildOfflineRoot(Engine& engine, const ContentLibrary& library, const MapData& map, Transform* parent) {
     if (!map.offline) {

@@ -6,10 +6,12 @@
 // take no touches and face the camera; each holds its bar at Canvas/#0/#0/#0):
 //
 //   Offline <Map>
-//     #0 ProtectObjects    3 protected objects, easiest first; each:
+//     #0 ProtectObjects    3 protected objects, easiest first; each with a kinematic body:
 //          #0 Canvas        health bar #0/#0/#0, health text #0/#1
-//          #1 Trigger       trigger box on "Ignore Raycast" that zombie "AttackBox"es enter
-//          #2 Solid         the solid box players and zombies walk around (a navigation source)
+//          #1 Trigger       trigger box on "Ignore Raycast" that zombie "AttackBox"es enter;
+//                           the object's body owns it, so the object hears them
+//          #2 Solid         the solid box players walk around (on the object's body, so
+//                           not a navigation source)
 //          #3 Generator     the looks: two intact ones, then the destroyed one (hidden)
 //          #4 Glow          (a ProtectionGlow effect)
 //          #5 GeneratorWreck
@@ -30,6 +32,8 @@
 //                           trigger box on "Ignore Raycast" with a kinematic body, bar in
 //                           Canvas/#0/#0/#0; an Ammo prop's child 0 carries a sphere
 //                           collider that its component removes on creation
+#include <functional>
+
 #include "content/MapData.h"
 
 namespace bf {
@@ -54,6 +58,14 @@ void WorldBar(menukit::MenuBuilder& ui, GameObject* parent, const std::string& n
          Color color);
 // No graphic on a world canvas is a raycast target.
 void NoRaycastTargets(GameObject* canvas);
+
+// The mission components (captives, cages, protected objects, portals, supply props)
+// belong to the offline module, which content cannot depend on: it names here what
+// "OfflineGameplay" runs on every root it builds.
+using OfflineRootComponents = std::function<void(GameObject& root)>;
+void SetOfflineRootComponents(Engine& engine, OfflineRootComponents attach);
+// Attaches them to `root`; nothing when none were named.
+void AttachOfflineRootComponents(Engine& engine, GameObject& root);
 
 // Builds the offline root of the arena with id `mapId` (0..6) under `parent`; null, with
 // a log line, when the map file was refused or has no offline section.

@@ -37,6 +37,7 @@ class Button;
 class Camera;
 class Canvas;
 class EventTrigger;
+class ForceFieldEffect;
 class Joystick;
 class RectTransform;
 class RenderTexture;
@@ -108,6 +109,7 @@ public:
     float timeBloodScreen = 0;
 
     std::vector<Sprite> listIconGun; // weapon icons by weapon id, also the kill feed's
+    std::vector<std::string> listGunItem; // ground-gun templates ("GunItem/...") by weapon id
     Ref<Text> aliveText, killedText;
 
     float maxTimeWaitingForPlayer = 0; // seconds of search after which bots fill the room
@@ -160,7 +162,9 @@ public:
     Ref<Text> rescuePortalText, maxRescuePortalText;
 
     // The HUD the character, its guns and the zone drive (the scene wires it).
+    static constexpr int kHudSortingOrder = 2, kScopeHudSortingOrder = 20; // `canvas`, and over a scope view
     Ref<Camera> mainCamera;
+    Ref<ForceFieldEffect> forceField; // the battle royale zone makes itself known here
     float damageForceField = 25;   // damage each second outside the zone
     Ref<Text> damageForceFieldText, timeCountdownForceFieldText;
     Ref<Image> iconForceFieldDamage; // takes the zone's normal or warning colour

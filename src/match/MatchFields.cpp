@@ -2,6 +2,7 @@
 
 #include "match/BloodScreen.h"
 #include "match/EndGamePanel.h"
+#include "match/ForceFieldEffect.h"
 #include "match/GameManager.h"
 #include "match/MatchNetworkManager.h"
 #include "match/NotificationKill.h"
@@ -18,6 +19,7 @@ void RegisterMatchFields() {
     FieldRegistry::Expose<UIPanel>("UIPanel");
     FieldRegistry::Expose<MatchNetworkManager>("MatchNetworkManager");
     FieldRegistry::Expose<SpawnZombie>("SpawnZombie");
+    FieldRegistry::Expose<ForceFieldEffect>("ForceFieldEffect");
 }
 
 } // namespace bf

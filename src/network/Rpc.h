@@ -12,8 +12,9 @@
 // a call with another count or kind of arguments, or a handler with another signature,
 // does not compile. What arrives from peers is checked before the handler runs, in this
 // order: argument count and types (refused with a log line), the idView echo (a call for
-// another view is ignored quietly: it was meant for another copy), the ranges of the
-// index arguments (refused with a log line). A call whose name this view's components do
+// another view is ignored quietly: it was meant for another copy), the sender (refused
+// with a log line when the receiver names who may send), the ranges of the index
+// arguments (refused with a log line). A call whose name this view's components do
 // not receive is refused by NetworkView itself.
 #include <concepts>
 #include <type_traits>
@@ -57,25 +58,29 @@ void Send(NetworkView& view, P&&... args) {
 // A receiver of M: a method of M's Owner (`&Player::SyncHP`) called on `owner`, or a
 // callable. Either takes exactly M's full argument list, idView included, as int32_t for
 // ints, ranges and view ids, float, bool and std::string (by value or const reference);
-// a generic lambda need only accept it.
+// a generic lambda need only accept it. A receiver that wants to know who sent the call
+// takes `const NetworkMessageInfo&` after the arguments.
 template <class M, class C, class F>
 concept ReceiverFor = std::derived_from<C, Component> && detail::HandlerFits<M, C, F>();
 
-// Runs `handler` for each well-formed call of M that reaches `view` while `owner` lives.
+// Runs `handler` for each well-formed call of M that reaches `view` while `owner` lives,
+// from the peers `from` admits (a call from any other is refused with a log line).
 // Register in Awake, so that calls buffered in the room find the receiver when the
 // object arrives.
+//
+//     rpc::Receive<rpc::Player::SyncHP>(*view, this, &Player::SyncHP, rpc::Sender::Controller);
 template <class M, class C, class F>
     requires(ReceiverFor<M, C, F> && !M::hasListIndex)
-void Receive(NetworkView& view, C* owner, F handler) {
-    detail::Register<M>(view, owner, std::move(handler), {});
+void Receive(NetworkView& view, C* owner, F handler, Sender from = Sender::Anyone) {
+    detail::Register<M>(view, owner, std::move(handler), {}, from);
 }
 
 // The same for a message with a ListIndex argument: `length` tells how many entries its
 // list holds when a call arrives, and an index past them is refused.
 template <class M, class C, class F>
     requires(ReceiverFor<M, C, F> && M::hasListIndex)
-void Receive(NetworkView& view, C* owner, F handler, ListLength length) {
-    detail::Register<M>(view, owner, std::move(handler), std::move(length));
+void Receive(NetworkView& view, C* owner, F handler, ListLength length, Sender from = Sender::Anyone) {
+    detail::Register<M>(view, owner, std::move(handler), std::move(length), from);
 }
 
 } // namespace bf::rpc

@@ -111,9 +111,10 @@ struct UpdateGunForPlayerOnline
 struct UpdateCurrentGunForPlayerOnline
     : Message<"UpdateCurrentGunForPlayerOnline", RpcTarget::All, ViewId, int32_t /*idViewCurrentGun*/,
               int32_t /*idViewGun2*/> {};
-struct SetSkin : Message<"SetSkin", RpcTarget::All, ViewId, SkinId /*id*/> {};
+// The look, name and team stay in the room (until the character goes) for late joiners.
+struct SetSkin : Message<"SetSkin", RpcTarget::AllBuffered, ViewId, SkinId /*id*/> {};
 struct SyncNamePlayerAndID
-    : Message<"SyncNamePlayerAndID", RpcTarget::All, ViewId, std::string /*name*/, int32_t /*id: team id*/> {};
+    : Message<"SyncNamePlayerAndID", RpcTarget::AllBuffered, ViewId, std::string /*name*/, int32_t /*id: team id*/> {};
 struct SetDeath
     : Message<"SetDeath", RpcTarget::All, ViewId, int32_t /*idViewPlayerKill*/, bool /*isHeadshotValue*/> {};
 struct PlayAnimation

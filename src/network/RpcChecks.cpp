@@ -33,4 +33,10 @@ void LogOtherView(const NetworkView& view, std::string_view message, int32_t idV
                   view.gameObject().name());
 }
 
+void LogWrongSender(const NetworkView& view, std::string_view message, int senderActor, Sender rule) {
+    spdlog::warn("RPC '{}' on view {} ('{}') refused: actor {} is not {}", message, view.viewID(),
+                 view.gameObject().name(), senderActor,
+                 rule == Sender::Master ? "the master client" : "the view's controller");
+}
+
 } // namespace bf::rpc::detail

@@ -21,6 +21,15 @@ namespace bf::rpc {
 // How many entries the list behind a message's ListIndex argument holds right now.
 using ListLength = std::function<int()>;
 
+// Who may send a message. The room service lets any member call any message on any view,
+// so a receiver of an object's own state or of a room-wide decision names the one peer
+// whose calls it takes; the others' are refused before the handler runs.
+enum class Sender {
+    Anyone,
+    Controller, // the view's owner, or the master client for a room object or scene view
+    Master,     // the room's master client
+};
+
 namespace detail {
 
 // --- Logging, out of line -------------------------------------------------------------------
@@ -29,6 +38,19 @@ void LogWrongShape(const NetworkView& view, std::string_view message, const NetA
 void LogOutOfRange(const NetworkView& view, std::string_view message, bool sending, size_t index,
                    int32_t value, int32_t min, int32_t max);
 void LogOtherView(const NetworkView& view, std::string_view message, int32_t idView);
+void LogWrongSender(const NetworkView& view, std::string_view message, int senderActor, Sender rule);
+
+inline bool Allowed(Sender rule, const NetworkMessageInfo& info) {
+    switch (rule) {
+    case Sender::Anyone:
+        return true;
+    case Sender::Controller:
+        return info.senderIsController;
+    case Sender::Master:
+        return info.senderIsMaster;
+    }
+    return false;
+}
 
 template <class Specs, class... P>
 struct AcceptsAll : std::false_type {};
@@ -101,33 +123,71 @@ struct Signature<F> {
     using Params = typename Signature<decltype(&F::operator())>::Params;
 };
 
+// The slot of the sender's details in a handler's parameter list, and the value a handler
+// receives for each entry of that list.
+struct InfoSlot {};
+template <class Spec>
+struct ValueOf {
+    using type = ArgValue<Spec>;
+};
+template <>
+struct ValueOf<InfoSlot> {
+    using type = NetworkMessageInfo;
+};
+
 template <class Params, class Specs>
 struct ExactParams : std::false_type {};
 template <class... P, class... S>
     requires(sizeof...(P) == sizeof...(S))
 struct ExactParams<std::tuple<P...>, std::tuple<S...>>
-    : std::bool_constant<(std::is_same_v<std::remove_cvref_t<P>, ArgValue<S>> && ...)> {};
+    : std::bool_constant<(std::is_same_v<std::remove_cvref_t<P>, typename ValueOf<S>::type> && ...)> {};
+
+// The message's arguments followed by the sender's details: the form of a handler that
+// wants to know who sent the call.
+template <class Specs>
+struct WithInfo {};
+template <class... S>
+struct WithInfo<std::tuple<S...>> {
+    using type = std::tuple<S..., InfoSlot>;
+};
 
 template <class F, class Specs>
 struct InvocableWith : std::false_type {};
 template <class F, class... S>
-struct InvocableWith<F, std::tuple<S...>> : std::is_invocable<F&, const ArgValue<S>&...> {};
+struct InvocableWith<F, std::tuple<S...>> : std::is_invocable<F&, const typename ValueOf<S>::type&...> {};
+
+template <class F, class Specs>
+constexpr bool Fits() {
+    if constexpr (std::is_member_function_pointer_v<F> || requires { typename Signature<F>::Params; })
+        return ExactParams<typename Signature<F>::Params, Specs>::value;
+    else
+        return InvocableWith<F, Specs>::value;
+}
+
+// Whether the handler takes the sender's details after the message's arguments. A
+// handler that fits both forms (a variadic generic lambda) gets the plain one.
+template <class M, class F>
+constexpr bool TakesInfo() {
+    if constexpr (Fits<F, typename M::Args>())
+        return false;
+    else
+        return Fits<F, typename WithInfo<typename M::Args>::type>();
+}
 
 template <class M, class C, class F>
 constexpr bool HandlerFits() {
+    constexpr bool params = Fits<F, typename M::Args>() || TakesInfo<M, F>();
     if constexpr (std::is_member_function_pointer_v<F>) {
         using S = Signature<F>;
-        return std::is_base_of_v<typename M::Owner, typename S::Class> && std::is_base_of_v<typename S::Class, C> &&
-               ExactParams<typename S::Params, typename M::Args>::value;
-    } else if constexpr (requires { typename Signature<F>::Params; }) {
-        return ExactParams<typename Signature<F>::Params, typename M::Args>::value;
+        return params && std::is_base_of_v<typename M::Owner, typename S::Class> &&
+               std::is_base_of_v<typename S::Class, C>;
     } else {
-        return InvocableWith<F, typename M::Args>::value;
+        return params;
     }
 }
 
 template <class M, class C, class F>
-void Register(NetworkView& view, C* owner, F handler, ListLength length) {
+void Register(NetworkView& view, C* owner, F handler, ListLength length, Sender rule) {
     using Index = std::make_index_sequence<M::argCount>;
     auto call = [&] {
         if constexpr (std::is_member_function_pointer_v<F>)
@@ -136,8 +196,8 @@ void Register(NetworkView& view, C* owner, F handler, ListLength length) {
             return std::move(handler);
     }();
     view.RegisterRpc(owner, std::string(M::name),
-                     [call = std::move(call), length = std::move(length)](const NetArgs& args,
-                                                                           const NetworkMessageInfo& info) mutable {
+                     [call = std::move(call), length = std::move(length), rule](const NetArgs& args,
+                                                                                 const NetworkMessageInfo& info) mutable {
         const NetworkView& self = *info.view;
         if (!HasShape<M>(args, Index{})) {
             static constexpr auto expected = []<class... S>(std::tuple<S...>*) {
@@ -153,10 +213,17 @@ void Register(NetworkView& view, C* owner, F handler, ListLength length) {
                 return;
             }
         }
+        if (!Allowed(rule, info)) {
+            LogWrongSender(self, M::name, info.senderActor, rule);
+            return;
+        }
         if (!AllInRange<M>(self, args, &length, Index{}))
             return;
         [&]<size_t... I>(std::index_sequence<I...>) {
-            std::invoke(call, *args.Get<ArgValue<std::tuple_element_t<I, typename M::Args>>>(I)...);
+            if constexpr (TakesInfo<M, F>())
+                std::invoke(call, *args.Get<ArgValue<std::tuple_element_t<I, typename M::Args>>>(I)..., info);
+            else
+                std::invoke(call, *args.Get<ArgValue<std::tuple_element_t<I, typename M::Args>>>(I)...);
         }(Index{});
     });
 }

@@ -132,11 +132,15 @@ void Enemy::Update() {
         onceTimeSkill = true;
         onceTimeSkillAnimation = true;
     }
+    if (isDisableEffect)
+        StepEffectClock();
     if (isActiveRun) {
         timeActiveRun += dt;
-        if (timeActiveRun >= 6)
+        if (timeActiveRun >= kChargeTime)
             isActiveRun = false;
     }
+    if (type == Type::Boss2) // the charge's dust trail
+        ShowEffect(isActiveRun);
     if (swingLeft_ > 0) {
         swingLeft_ -= dt;
         if (swingLeft_ <= 0 && attackBox_)
@@ -157,6 +161,8 @@ void Enemy::HandleDeath() {
         if (type == Type::Boss1 || type == Type::Boss3 || type == Type::Boss4 || type == Type::Boss7)
             if (Transform* effect = Child(&transform(), 4))
                 effect->gameObject().SetActive(false);
+        if (type == Type::Boss6 && skillBoss6)
+            skillBoss6->SetActive(false);
         if (match) {
             match->bossKilled += 1;
             match->money += 20;
@@ -390,18 +396,6 @@ void Enemy::StepAttack() {
         animator->SetBool("Attack", true);
     ResetAttackBoxCollider();
     timeAttack = 0;
-    status = Status::Idle;
-}
-
-// The boss skills come with their own sequences; until then a cast ends where it starts.
-void Enemy::StepSkill() {
-    if (animator) {
-        animator->SetBool("Walk", false);
-        animator->SetBool("Run", false);
-    }
-    isResistanceEffect = true;
-    sp = 0;
-    Stand();
     status = Status::Idle;
 }
 

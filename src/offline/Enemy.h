@@ -18,6 +18,12 @@
 // [SECTION] Enumerations, fields   Type, LevelZombie, Status; stats, clocks, flags
 // [SECTION] Lifecycle              Start (stats on creation), Update (the brain)
 // [SECTION] Operations             HandleHit, FaceTarget, ResetAttackBoxCollider
+// [SECTION] Skills (EnemySkills.cpp) the six boss skills and their effect clocks
+//
+// Skill volumes: Boss3 opens a box on its effect (child 4, "SkillBox"); Boss4 one on the
+// effect's child 0 ("SkillBoxCrab"); Boss5 creates `skillBoss5` under its target, whose
+// last child is a sphere with a Skill ("SkillBoxSeparate"); Boss6 shows `skillBoss6`, a
+// child with a Skill that pulses ("SkillBoxLoop"). Boss1 teleports, Boss2 charges.
 #include <string>
 
 #include "character/EnemyAttacker.h"
@@ -28,6 +34,7 @@
 namespace bf {
 
 class Animator;
+class Collider;
 class GameObject;
 class NavMeshAgent;
 class RectTransform;
@@ -70,6 +77,10 @@ public:
     bool isActiveRun = false;
     float timeActiveRun = 0;
     bool onceTimeSkill = true, onceTimeSkillAnimation = true, onceTimeSkillBox = true, isStartSkill = false;
+    std::string skillBoss5;     // Boss5: the template of its ground strike
+    Ref<GameObject> skillBoss6; // Boss6: its pulsing volume, a hidden child
+    Ref<GameObject> goSkill;    // Boss5: the live strike
+    int countSkill = 0;         // Boss6: casts whose volume still pulses
 
     Enemy() {
         damageAttack = 10;
@@ -96,6 +107,27 @@ public:
     float AgentSpeed() const;
     float AnimatorSpeed() const;
 
+    // --- [SECTION] Skills -----------------------------------------------------------
+    // Seconds of each boss's skill: when the volume opens and closes, and when the cast
+    // ends. Boss4, Boss5 and Boss6 count from reaching their attack state.
+    static constexpr float kBoss1Vanish = 0.5f, kBoss1Reappear = 0.7f, kBoss1Distance = 6;
+    static constexpr float kBoss1EffectTime = 1.8f;
+    static constexpr float kBoss3Face = 0.75f, kBoss3Open = 1, kBoss3End = 3, kBoss3EffectTime = 2.5f;
+    static constexpr float kBoss4Open = 0.3f, kBoss4Face = 0.1f, kBoss4Close = 1.5f, kBoss4End = 3;
+    static constexpr float kBoss4EffectTime = 2.5f;
+    static constexpr float kBoss5Create = 0.1f, kBoss5Face = 0.5f, kBoss5Open = 1.4f, kBoss5End = 2;
+    static constexpr float kBoss5StrikeLife = 1.9f;
+    static constexpr float kBoss6Show = 0.2f, kBoss6Face = 0.5f, kBoss6End = 1, kBoss6Pulse = 6;
+    static constexpr float kChargeTime = 6;
+    // How far from the point in front of the player Boss1 may land on the navigation mesh.
+    static constexpr float kTeleportSearch = 3;
+
+    // The collider of the boss's own skill volume (Boss3, Boss4, Boss5's live strike,
+    // Boss6), or null.
+    Collider* SkillCollider() const;
+    // Whether Boss6's volume is on at `timeEffect` seconds of its pulse.
+    static bool Boss6PulseOn(float timeEffect);
+
     static void Expose(FieldRegistry::Builder<Enemy>& f);
 
 private:
@@ -109,6 +141,15 @@ private:
     void StepMove();
     void StepAttack();
     void StepSkill();
+    // One frame of the boss's own sequence; `before` is the skill clock before this frame.
+    void StepBoss1(float before);
+    void StepBoss3(float before);
+    void StepBoss4(float before);
+    void StepBoss5(float before);
+    void StepBoss6(float before);
+    void StepEffectClock();
+    void ShowEffect(bool show);
+    void TeleportInFrontOfPlayer();
     void Stand();
     float DistanceToTarget() const;
     void RetargetProtect();

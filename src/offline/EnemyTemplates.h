@@ -7,8 +7,11 @@
 //   1 "Body"       the hit colliders, tag "Enemy" on layer Enemy, with an EnemyMeshCollider
 //   2 "AttackBox"  the melee volume: a trigger box in front, off until a swing
 //   3 "Canvas"     name #0/#0, health bar #0/#1/#0, skill bar #0/#2/#0 (1215 x 60)
-//   4 "Effect"     bosses: the effect object of their skill, hidden
+//   4 "Effect"     bosses: the effect object of their skill, hidden (Boss3's carries the
+//                  "SkillBox", Boss4's child 0 the "SkillBoxCrab")
+//   5 "SkillLoop"  Boss6: its pulsing "SkillBoxLoop" volume, hidden
 //
+// "Boss5Strike" is Boss5's ground strike; its last child is the "SkillBoxSeparate" sphere.
 // The root carries the Enemy, a navigation agent, an Animator and a kinematic body (so
 // that its triggers meet static volumes).
 #include <memory>
@@ -24,6 +27,8 @@ class Engine;
 // returns to IdleBattle by exit time.
 std::shared_ptr<const AnimatorController> EnemyController(int skillState);
 
+// The enemy templates, and the mission components "OfflineGameplay" attaches to its
+// offline roots.
 void RegisterOfflineTemplates(Engine& engine);
 // The exported fields of the folder's components.
 void RegisterOfflineFields();

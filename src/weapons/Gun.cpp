@@ -18,6 +18,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/EventTrigger.h"
 #include "platform/ui/Joystick.h"
+#include "platform/ui/Text.h"
 #include "profile/Prefs.h"
 #include "profile/StatFormula.h"
 #include "weapons/FlameCollision.h"
@@ -109,7 +110,6 @@ void Gun::HandToEmitter() {
     spawnBullet->damage = damage;
     spawnBullet->player = player.Get();
     spawnBullet->idGun = idGun;
-    spawnBullet->SetLocators(spawnLocator.Get(), spawnLocatorMuzzleFlare.Get(), shellLocator.Get());
 }
 
 void Gun::Link() {
@@ -299,6 +299,19 @@ void Gun::PlayShot() {
         animator->Play(shot.state, kWeaponLayer, shot.time);
 }
 
+// The gun in hand keeps its slot's ammunition text current.
+void Gun::ShowAmmo() {
+    if (currentAmmo == tempAmmo || player->currentGun != this)
+        return;
+    GameManager* match = GameManager::Instance;
+    Text* text = nullptr;
+    if (match)
+        text = player->gun1 == this ? match->ammoText1.Get() : player->gun2 == this ? match->ammoText2.Get() : nullptr;
+    if (text)
+        text->text = AmmoLoad{currentAmmo, maxAmmo}.Text();
+    tempAmmo = static_cast<float>(currentAmmo);
+}
+
 void Gun::EmptyMagazine() {
     if (onceTimeCurrentAmmo) {
         StopShooting();
@@ -335,8 +348,10 @@ void Gun::Update() {
         SendSetupStatus();
     }
     isUpdateOnline = false;
-    if (player->isDeath)
+    if (player->isDeath) {
+        ResetScopeAtDeath();
         return;
+    }
     if (IsOnline() ? !Drives() : (!IsLocal() && !player->isBot))
         return;
     if (IsOnline())
@@ -346,6 +361,7 @@ void Gun::Update() {
     isLoadAmmo = animator && IsReloadState(animator->GetLayerPose(kWeaponLayer).state);
 
     if (IsLocal()) {
+        ShowAmmo();
         if (isPressButtonFire) {
             if (currentAmmo > 0 && !isLoadAmmo)
                 Attempt(false);
@@ -396,6 +412,7 @@ void Gun::Update() {
         SetBool("Reload_b", false);
         onceTimeLoadAmmo = false;
     }
+    StepScope();
 }
 
 void Gun::Expose(FieldRegistry::Builder<Gun>& f) {

@@ -11,7 +11,8 @@
 // [SECTION] Model      scene data set by the weapon templates
 // [SECTION] State      ammunition, stats and the edge flags of the frame
 //
-// Gun.cpp has the frame; GunNetwork.cpp the messages that keep the other peers' copies in step.
+// Gun.cpp has the frame; GunNetwork.cpp the messages that keep the other peers' copies in
+// step; GunScope.cpp the local player's view through a sniper's scope.
 #include <string>
 #include <string_view>
 
@@ -66,6 +67,8 @@ public:
     bool onceTimeSetupButton = true, onceTimeSetupStatus = true, isUpdateOnline = true;
     bool isPressButtonFire = false, isPressButtonReload = false, isPressButtonAim = false;
     bool isAimingSniper = false;
+    // Armed by a frame with (2) and without (1) aiming; 3 the once-per-gun reset at death.
+    bool onceTimeIsAimingSniper1 = false, onceTimeIsAimingSniper2 = false, onceTimeIsAimingSniper3 = true;
 
     static constexpr int kWeaponLayer = 5; // the animator layer of shots and reloads
     static constexpr float kFlameStartLifetime = 0.65f;
@@ -106,6 +109,10 @@ private:
     void SyncBools();
     void BindButtons();
     void SetupScope();
+    // The aim toggle of the local player's sniper, after the firing logic (GunScope.cpp).
+    void StepScope();
+    void ResetScopeAtDeath();
+    void ShowScope(bool on);
     void PlayShot();
     void FlameStart();
     void FlameEnd();
@@ -124,6 +131,7 @@ private:
     void HandToEmitter();
     void Attempt(bool autoFire);
     void ReadAutoFire();
+    void ShowAmmo();
     void EmptyMagazine();
     void StopShooting();
     void StartReloadIfNeeded();

@@ -8,6 +8,7 @@
 #include "content/ContentLibrary.h"
 #include "content/Effects.h"
 #include "content/Layers.h"
+#include "content/MatchScene.h"
 #include "content/ModelBuilder.h"
 #include "network/NetworkTemplates.h"
 #include "platform/core/Engine.h"
@@ -165,6 +166,7 @@ void RegisterWeaponTemplates(Engine& engine) {
         engine.RegisterTemplate("GunItem/" + name, [&engine, id](GameObject& root) { BuildGunItem(engine, root, id); });
         names.SetGun(id, name, name);
     }
+    SetGunIconSource(engine, [](Engine& e) { return GunIconSprites(*e.Get<UISystem>()); });
 }
 
 RasterImage GunIcon(const ContentLibrary& library, int idWeapon, int width, int height) {
@@ -176,10 +178,17 @@ RasterImage GunIcon(const ContentLibrary& library, int idWeapon, int width, int 
     return RasterModel(library, *model, {.width = width, .height = height});
 }
 
-std::vector<Sprite> GunIconSprites(UISystem& ui, const ContentLibrary& library) {
+std::vector<Sprite> GunIconSprites(UISystem& ui) {
+    // Drawn once per process: the shared library does not change while the game runs, and
+    // every gameplay scene asks for them.
+    static const std::vector<RasterImage> icons = [] {
+        std::vector<RasterImage> drawn;
+        for (int id = 0; id < WeaponCatalogue::kWeaponCount; ++id)
+            drawn.push_back(GunIcon(ContentLibrary::Shared(), id));
+        return drawn;
+    }();
     std::vector<Sprite> sprites;
-    for (int id = 0; id < WeaponCatalogue::kWeaponCount; ++id) {
-        RasterImage icon = GunIcon(library, id);
+    for (const RasterImage& icon : icons) {
         if (icon.rgba.empty()) {
             sprites.push_back({});
             continue;

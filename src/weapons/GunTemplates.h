@@ -46,7 +46,8 @@ void RegisterWeaponTemplates(Engine& engine);
 // The weapon's icon: its model from the side, outlined (the HUD cards, the kill feed, the
 // menu). Empty for an id outside 0..21 or a model the library lacks.
 RasterImage GunIcon(const ContentLibrary& library, int idWeapon, int width = 256, int height = 128);
-// The icons of all 22 weapons as UI sprites, by weapon id, for `listIconGun`.
-std::vector<Sprite> GunIconSprites(UISystem& ui, const ContentLibrary& library);
+// The icons of all 22 weapons from the shared library as UI sprites, by weapon id, for
+// `listIconGun` (RegisterWeaponTemplates makes them the gameplay scenes' icons).
+std::vector<Sprite> GunIconSprites(UISystem& ui);
 
 } // namespace bf

@@ -87,8 +87,7 @@ void Laser::Update() {
         if (local) {
             Rest(true);
         } else {
-            auto* brain = player->GetComponent<BotBrain>();
-            Rest(brain && brain->isFire);
+            Rest(player->ai && player->ai->isFire);
         }
     } else if (local && t == tag::Enemy) {
         Transform* parent = target->parent();

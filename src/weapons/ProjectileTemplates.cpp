@@ -157,6 +157,20 @@ void BuildExplosive(Engine& engine, GameObject& root, const Explosive& e) {
     }
 }
 
+// After the character's own children, so their order stays as the character has it.
+void EquipCharacter(GameObject& root) {
+    Engine& engine = root.engine();
+    auto* emitter = root.AddComponent<SpawnBullet>();
+    emitter->bombList = SpawnBullet::DefaultBombList();
+    emitter->player = root.GetComponent<Player>();
+    GameObject* voice = engine.CreateGameObject("ShootAudioSource", &root.transform());
+    auto* source = voice->AddComponent<AudioSource>();
+    source->playOnAwake = false;
+    emitter->shootAudioSource = source;
+    emitter->shootSound = AudioClips::Builtin().Get("shot");
+}
+
+
 } // namespace
 
 void RegisterProjectileTemplates(Engine& engine) {
@@ -190,18 +204,8 @@ void RegisterProjectileTemplates(Engine& engine) {
     for (size_t kind = 0; kind < kinds.size(); ++kind)
         names.SetProjectile(static_cast<int>(kind), kinds[kind].bombTemplate,
                             kind <= SpawnBullet::kLastBulletKind ? std::string(kImpact) : std::string());
-}
-
-void EquipCharacter(GameObject& root) {
-    Engine& engine = root.engine();
-    auto* emitter = root.AddComponent<SpawnBullet>();
-    emitter->bombList = SpawnBullet::DefaultBombList();
-    emitter->player = root.GetComponent<Player>();
-    GameObject* voice = engine.CreateGameObject("ShootAudioSource", &root.transform());
-    auto* source = voice->AddComponent<AudioSource>();
-    source->playOnAwake = false;
-    emitter->shootAudioSource = source;
-    emitter->shootSound = AudioClips::Builtin().Get("shot");
+    for (const std::string& character : {names.playerGO, names.botGO})
+        engine.ExtendTemplate(character, EquipCharacter);
 }
 
 } // namespace bf

@@ -1,5 +1,6 @@
 #include "weapons/WeaponFields.h"
 
+#include "character/Player.h"
 #include "weapons/ExplodingProjectile.h"
 #include "weapons/FlameCollision.h"
 #include "weapons/Gun.h"
@@ -20,6 +21,16 @@ void RegisterWeaponFields() {
     FieldRegistry::Expose<Laser>("Laser");
     FieldRegistry::Expose<GunItem>("GunItem");
     FieldRegistry::Expose<ParentGunItem>("ParentGunItem");
+    // The character's weapon half joins its own fields here, where the guns are known:
+    // the weapon ids of both slots and of the gun in hand (-1 for none).
+    auto player = FieldRegistry::Register<Player>("Player");
+    Player::Expose(player);
+    auto idOf = [](const Ref<Gun>& gun) { return gun ? gun->idGun : -1; };
+    player.Field("gun1", [idOf](const Player& p) { return idOf(p.gun1); })
+        .Field("gun2", [idOf](const Player& p) { return idOf(p.gun2); })
+        .Field("currentGun", [idOf](const Player& p) { return idOf(p.currentGun); })
+        .Field("idGunPickup", &Player::idGunPickup)
+        .Field("isCanPickup", &Player::isCanPickup);
 }
 
 } // namespace bf

@@ -36,7 +36,7 @@ void BuildWeaponSheet(Engine& engine) {
 
     GameObject* canvas = CreateScreenCanvas(engine);
     menukit::MenuBuilder ui(engine);
-    const std::vector<Sprite> icons = GunIconSprites(*engine.Get<UISystem>(), ContentLibrary::Shared());
+    const std::vector<Sprite> icons = GunIconSprites(*engine.Get<UISystem>());
     for (int id = 0; id < WeaponCatalogue::kWeaponCount; ++id) {
         const int column = id % kWeaponSheetColumns, row = id / kWeaponSheetColumns;
         const float left = -kCellWidth * kWeaponSheetColumns / 2 + kCellWidth * column;

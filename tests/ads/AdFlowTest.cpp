@@ -14,6 +14,7 @@
 #include "platform/core/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ObjectPath.h"
 #include "profile/Prefs.h"
 
 namespace bf::test {
@@ -137,6 +138,29 @@ TEST_F(AdFlow, RewardsAfterTheirSceneIsGonePayTheStorePart) {
     engine->StepSeconds(1.5f);
     EXPECT_EQ(Prefs::Get(key::SkinPlayer), 4);
     EXPECT_EQ(Prefs::Get(key::TimeIDTry[4]), 10 * 3600 + 20 * 60);
+}
+
+TEST_F(AdFlow, TheBannerIsGoneInAMatchAndBackAtTheNextMenu) {
+    auto bannerUp = [&] {
+        ObjectPath::Result found = ObjectPath::Find(*engine, "AdOverlay/Banner");
+        return found && found.object->activeInHierarchy();
+    };
+    Open();
+    engine->StepSeconds(0.5f);
+    ASSERT_TRUE(bannerUp()) << "the menu shows a banner across the top";
+    Tap("Canvas/HomePage/LevelButton");
+    Tap("Canvas/HomePage/PlayButton");
+    engine->StepSeconds(1.5f);
+    ASSERT_EQ(engine->activeScene()->name(), "OfflineGameplay");
+    EXPECT_FALSE(bannerUp());
+    engine->StepSeconds(2);
+    EXPECT_FALSE(bannerUp()) << "the match's hidden banner is never loaded";
+    Tap("Canvas/SettingButton");
+    Tap("Canvas/PanelSetting/ExitButton");
+    engine->StepFrames(1);
+    ASSERT_EQ(engine->activeScene()->name(), "MainMenu");
+    engine->StepSeconds(0.5f);
+    EXPECT_TRUE(bannerUp()) << "the next menu asks for a new one";
 }
 
 TEST_F(AdFlow, TwoInterstitialsInOneMinuteShowOnce) {

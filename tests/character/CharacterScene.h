@@ -7,6 +7,7 @@
 #include "character/MainCamera.h"
 #include "character/Player.h"
 #include "content/MapScene.h"
+#include "match/ForceFieldEffect.h"
 #include "match/MatchScene.h"
 #include "platform/anim/Animator.h"
 #include "platform/physics/BoxCollider.h"
@@ -62,6 +63,15 @@ struct CharacterScene : testing::Test, MatchScene {
         auto* p = go->GetComponent<Player>();
         p->idTeam = team;
         return p;
+    }
+
+    // A zone at `centre` whose edge marker lies `radius` away; it measures itself and
+    // becomes the controller's forceField on its first frame.
+    ForceFieldEffect* AddZone(Vector3 centre, float radius) {
+        GameObject* go = engine->CreateGameObject("ForceField");
+        go->transform().SetPosition(centre);
+        engine->CreateGameObject("Edge", &go->transform())->transform().SetLocalPosition({radius, 0, 0});
+        return go->AddComponent<ForceFieldEffect>();
     }
 
     // --- Fingers ---------------------------------------------------------------------------

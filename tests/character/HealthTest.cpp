@@ -95,14 +95,12 @@ TEST_F(HealthTest, StoredLevelsSetHealthAndArmor) {
 
 // Once a second outside the zone, bypassing armor and protection.
 TEST_F(HealthTest, ZoneDamageOnceASecondBypassingArmor) {
-    GameObject* zone = engine->CreateGameObject("ForceField");
-    zone->transform().SetPosition({0, 0, -40});
-    player->forceField = zone;
-    player->radiusForceField = 45;
+    ForceFieldEffect* zone = AddZone({0, 0, -40}, 45);
     match().damageForceField = 7;
     engine->StepSeconds(2.5f, 0.05f);
+    EXPECT_EQ(player->forceField.Get(), zone) << "taken from the controller";
     EXPECT_FLOAT_EQ(player->hp, 100); // inside
-    player->radiusForceField = 30;
+    zone->radiusForceField = 30;
     engine->StepSeconds(3.0f, 0.05f);
     EXPECT_FLOAT_EQ(player->hp, 100 - 3 * 7);
     EXPECT_FLOAT_EQ(player->armor, 100);

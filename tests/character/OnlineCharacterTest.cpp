@@ -9,6 +9,8 @@
 
 #include "app/GameSetup.h"
 #include "character/Player.h"
+#include "character/SkinPlayer.h"
+#include "match/ForceFieldEffect.h"
 #include "match/MatchNetworkManager.h"
 #include "match/MatchScene.h"
 #include "network/Matchmaking.h"
@@ -155,6 +157,32 @@ TEST_F(OnlineCharacter, AKillIsCreditedOnTheKillersPeerOnlyAndTheVictimRespawns)
     NetworkView* copy = engines[0]->Get<NetworkClient>()->GetView(again->view()->viewID());
     ASSERT_TRUE(copy);
     EXPECT_EQ(copy->GetComponent<Player>()->idTeam, 1);
+}
+
+// A player who joins after the characters were made still learns their looks, names and
+// teams: the owners' calls stay in the room for late joiners.
+TEST_F(OnlineCharacter, ALateJoinerSeesTheSkinsNamesAndTeams) {
+    Engine& carol = AddEngine();
+    carol.LoadScene("Deathmatch"); // the match scene joins the room
+    carol.Frame(1.0f / 120);
+    {
+        EngineScope scope(carol);
+        G::Instance->modeGame = mode;
+    }
+    JoinRoom(2, "CAROL");
+    Player* alice = nullptr;
+    Player* bob = nullptr;
+    ASSERT_TRUE(StepUntil([&] {
+        alice = CopyOn(2, 0), bob = CopyOn(2, 1);
+        return alice && bob && alice->namePlayer == "ALICE" && bob->namePlayer == "BOB";
+    }, 600)) << (alice ? alice->namePlayer : "no alice") << " " << (bob ? bob->namePlayer : "no bob");
+    EXPECT_EQ(alice->idSkin, 3);
+    EXPECT_EQ(bob->idSkin, 8);
+    EXPECT_EQ(bob->GetComponent<SkinPlayer>()->idSkin, 8) << "the look is worn, not only recorded";
+    EXPECT_EQ(alice->idTeam, 0);
+    EXPECT_EQ(bob->idTeam, 1);
+    EXPECT_TRUE(bob->team2Mark->activeSelf());
+    EXPECT_TRUE(alice->team1Mark->activeSelf());
 }
 
 // A death whose killer is unknown on the victim's peer (gone, or never recorded): the
@@ -320,8 +348,8 @@ TEST_F(BattleRoyaleCharacter, AZoneDeathEndsTheMatchAndLeavesTheLight) {
         EngineScope scope(*engines[1]);
         GameObject* zone = engines[1]->CreateGameObject("ForceField");
         zone->transform().SetPosition({0, 0, -40});
-        bob->forceField = zone;
-        bob->radiusForceField = 10;
+        engines[1]->CreateGameObject("Edge", &zone->transform())->transform().SetLocalPosition({10, 0, 0});
+        zone->AddComponent<ForceFieldEffect>();
         Match(1).damageForceField = 500;
     }
     Player* bobOnAlice = CopyOn(0, 1);

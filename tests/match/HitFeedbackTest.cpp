@@ -18,8 +18,7 @@ struct Feed : ::testing::Test {
     G* match = nullptr;
     void SetUp() override {
         match = &game.Open("Deathmatch");
-        for (uint32_t id = 0; id < 22; ++id)
-            match->listIconGun.push_back(Sprite{.texture = 100 + id});
+        ASSERT_EQ(match->listIconGun.size(), 22u) << "the scene draws the weapon icons";
     }
     std::vector<GameObject*> Entries() {
         std::vector<GameObject*> out;
@@ -41,8 +40,9 @@ TEST_F(Feed, EachTypeHasItsStyleAndTheWeaponsIcon) {
     const std::string feed = kFeed;
     EXPECT_EQ(game.TextOf(feed + "/#0/Killer"), "Ann");
     EXPECT_EQ(game.TextOf(feed + "/#0/Victim"), "Bob");
-    EXPECT_EQ(EntryAt(0).iconGun->sprite.texture, 103u);
-    EXPECT_EQ(EntryAt(1).iconGun->sprite.texture, 121u);
+    EXPECT_NE(match->listIconGun[3].texture, match->listIconGun[21].texture);
+    EXPECT_EQ(EntryAt(0).iconGun->sprite.texture, match->listIconGun[3].texture);
+    EXPECT_EQ(EntryAt(1).iconGun->sprite.texture, match->listIconGun[21].texture);
     EXPECT_EQ(EntryAt(1).idGun, 21);
 }
 

@@ -45,6 +45,20 @@ struct OfflineGame : MatchScene {
         }
         return false;
     }
+    // Stops the level's waves and removes its enemies, keeping the map, its navigation
+    // mesh, the mission and the local player. With `keepTemplates` later waves (a
+    // portal's) can still spawn.
+    void StopWaves(bool keepTemplates = false) {
+        G& g = match();
+        g.StopAllCoroutines();
+        if (!keepTemplates) {
+            g.listZombie.clear();
+            g.listBoss.clear();
+        }
+        for (Enemy* e : Enemies(false))
+            engine->DestroyImmediate(&e->gameObject());
+        engine->StepFrames(1);
+    }
     // A template placed at `at`, after its first frame.
     Enemy* Place(const std::string& name, Vector3 at) {
         GameObject* go = engine->Instantiate(name, at, Quat::identity);

@@ -24,6 +24,9 @@ class GamePeers : public ::testing::Test {
 protected:
     std::unique_ptr<RoomServer> server;
     std::vector<std::unique_ptr<Engine>> engines;
+    // The server's rate limits count wall-clock seconds, and lockstep runs many times
+    // faster than real time: tests that play long stretches raise them by this factor.
+    double wallSpeedUp = 1;
 
     void TearDown() override {
         engines.clear();
@@ -35,6 +38,10 @@ protected:
         ServerConfig config;
         config.port = 0;
         config.sendIntervalMs = 0; // lockstep: what a Poll produces leaves with it
+        config.messagesPerSecond *= wallSpeedUp;
+        config.messageBurst *= wallSpeedUp;
+        config.bytesPerSecond *= wallSpeedUp;
+        config.byteBurst *= wallSpeedUp;
         server = std::make_unique<RoomServer>(config);
         std::string error;
         ASSERT_TRUE(server->Start(&error)) << error;

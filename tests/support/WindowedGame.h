@@ -10,7 +10,6 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
 #include "app/GameSetup.h"
 #include "platform/core/Engine.h"
@@ -51,14 +50,7 @@ protected:
         const std::string path =
             dir + "/boxfire-" + shotStem_ + "-" + std::to_string(getpid()) + "-" + name + ".png";
         EXPECT_TRUE(renderer->Screenshot(path));
-        Picture p{1, 1, {0, 0, 0}};
-        int channels = 0;
-        if (unsigned char* data = stbi_load(path.c_str(), &p.width, &p.height, &channels, 3)) {
-            p.rgb.assign(data, data + static_cast<size_t>(p.width) * p.height * 3);
-            stbi_image_free(data);
-        } else {
-            ADD_FAILURE() << "could not read back " << path;
-        }
+        Picture p = Picture::Read(path);
         if (!keep || !*keep)
             std::remove(path.c_str());
         return p;

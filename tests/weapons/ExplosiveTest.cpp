@@ -12,6 +12,7 @@ namespace {
 struct ExplosiveTest : GunScene {
     void SetUp() override {
         OpenWithPlayer();
+        Prefs::Set(key::AutoFire, false); // the player's own gun stays quiet
         Unprotect(player);
     }
     static void Unprotect(Player* p) {

@@ -75,11 +75,11 @@ TEST_F(FlameLaserTest, AFlameTicksEveryQuarterSecondOnEnemiesOnly) {
 // A bot's flame, once lit, burns 0.75 s however short its fire signal was.
 TEST_F(FlameLaserTest, ABotsOneFrameAutoFireStillFlamesThreeQuartersOfASecond) {
     Player* bot = Target(1);
-    Transform* holder = bot->transform().Find(
-        "Figure/Hips_jnt/Spine_jnt/Shoulder_Right_jnt/Arm_Right_jnt/Forearm_Right_jnt/Hand_Right_jnt/"
-        "listPositionGun/PositionGun19");
-    Gun* gun = engine->Instantiate("Guns/Flamethrower", holder)->GetComponent<Gun>();
-    gun->player = bot;
+    if (bot->gun1)
+        engine->DestroyImmediate(&bot->gun1->gameObject());
+    bot->CreateGun(bot->gun1, 19, false, 0, 0);
+    bot->SetupGun(bot->currentGun, 0);
+    Gun* gun = bot->gun1.Get();
     engine->StepFrames(2);
     gun->laser->isAutoFire = true;
     engine->StepFrames(1);

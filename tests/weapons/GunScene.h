@@ -1,6 +1,6 @@
 #pragma once
-// A real "Player" in the offline gameplay scene holding a real "Guns/..." template in its
-// weapon holder, with the catalogue's stats in the profile as the menu writes them.
+// A real "Player" in the offline gameplay scene with its two slots, with the catalogue's
+// stats in the profile as the menu writes them.
 #include <string>
 
 #include "../character/CharacterScene.h"
@@ -31,16 +31,15 @@ struct GunScene : CharacterScene {
         engine->StepFrames(10);
     }
 
-    // Weapon `id` in the player's hand, after its first frame (the offline set-up).
+    // Weapon `id` in slot 1 and in hand, in place of what was there, after its first frame
+    // (the offline set-up).
     Gun* Hold(int id) {
-        Transform* holder = player->transform().Find(
-            "Figure/Hips_jnt/Spine_jnt/Shoulder_Right_jnt/Arm_Right_jnt/Forearm_Right_jnt/Hand_Right_jnt/"
-            "listPositionGun/PositionGun" + std::to_string(id));
-        GameObject* go = engine->Instantiate("Guns/" + std::string(kGunModels[id].name), holder);
-        auto* gun = go->GetComponent<Gun>();
-        gun->player = player;
+        if (player->gun1)
+            engine->DestroyImmediate(&player->gun1->gameObject());
+        player->CreateGun(player->gun1, id, false, 0, 0);
+        player->SetupGun(player->currentGun, 0);
         engine->StepFrames(1);
-        return gun;
+        return player->gun1.Get();
     }
 
     Animator& animator() { return *player->GetComponent<Animator>(); }

@@ -6,6 +6,7 @@
 #include "network/RpcCatalogue.h"
 #include "platform/net/NetworkClient.h"
 #include "platform/net/NetworkView.h"
+#include "platform/ui/Canvas.h"
 
 namespace bf::test {
 namespace {
@@ -336,6 +337,52 @@ TEST_F(GunTest, ScopeCameraKeptOnlyForTheLocalPlayer) {
             EXPECT_FLOAT_EQ(gun->scopeCamera->GetComponent<Camera>()->farClipPlane, r.far);
         }
         engine->DestroyImmediate(&gun->gameObject());
+    }
+}
+
+// The aim button of a local sniper switches to its scope camera with the HUD over it and
+// back, once per change; a sniper that has not had a frame without aiming waits for one,
+// death leaves the scope, and a bot's sniper never looks through one.
+TEST_F(GunTest, TheAimButtonOfASniperSwitchesToItsScopeAndBack) {
+    G& g = match();
+    GameObject& sceneCamera = g.mainCamera->gameObject();
+    auto scoped = [&](Gun* gun) {
+        const bool on = g.canvas->sortingOrder == G::kScopeHudSortingOrder;
+        EXPECT_EQ(!sceneCamera.activeSelf(), on);
+        EXPECT_EQ(gun->scopeCamera && gun->scopeCamera->activeSelf(), on);
+        return on;
+    };
+    const char* kAim = "Canvas/Controls/Aim";
+    Tap(kAim); // aiming already when the sniper comes into the hand
+    Gun* gun = Hold(14);
+    engine->StepFrames(3);
+    EXPECT_TRUE(gun->isAimingSniper);
+    EXPECT_FALSE(scoped(gun)) << "no frame without aiming yet";
+    Tap(kAim);
+    EXPECT_EQ(g.canvas->sortingOrder, G::kHudSortingOrder);
+    Tap(kAim);
+    EXPECT_TRUE(scoped(gun));
+    engine->StepFrames(3);
+    EXPECT_TRUE(scoped(gun));
+    Tap(kAim);
+    EXPECT_FALSE(scoped(gun));
+    EXPECT_EQ(g.canvas->sortingOrder, G::kHudSortingOrder);
+    Tap(kAim);
+    ASSERT_TRUE(scoped(gun));
+    player->isDeath = true; // killed while looking through it
+    engine->StepFrames(2);
+    EXPECT_FALSE(scoped(gun));
+    engine->DestroyImmediate(&gun->gameObject());
+
+    // Only the local player's gun keeps a scope camera; a bot's toggle changes no view.
+    player->isDeath = false;
+    player->isBot = true;
+    player->isPressButtonAim = false;
+    Gun* bots = Hold(14);
+    for (bool aiming : {true, false, true}) {
+        player->isPressButtonAim = aiming;
+        engine->StepFrames(2);
+        EXPECT_FALSE(scoped(bots));
     }
 }
 

@@ -362,6 +362,19 @@ void Engine::RegisterTemplate(std::string name, TemplateBuilder builder) {
     templates_[std::move(name)] = std::move(builder);
 }
 
+bool Engine::ExtendTemplate(std::string_view name, TemplateBuilder more) {
+    auto it = templates_.find(std::string(name));
+    if (it == templates_.end()) {
+        spdlog::error("ExtendTemplate: no template named '{}'; register it before extending it", name);
+        return false;
+    }
+    it->second = [first = std::move(it->second), more = std::move(more)](GameObject& root) {
+        first(root);
+        more(root);
+    };
+    return true;
+}
+
 bool Engine::HasTemplate(std::string_view name) const {
     return templates_.count(std::string(name)) > 0;
 }

@@ -76,6 +76,10 @@ public:
     // active scene).
     GameObject* CreateGameObject(std::string name, Transform* parent = nullptr);
     void RegisterTemplate(std::string name, TemplateBuilder builder);
+    // Adds `more` after the builder registered as `name`, for a folder that puts its own
+    // components on another folder's template. False, with a log line, when there is no
+    // such template yet.
+    bool ExtendTemplate(std::string_view name, TemplateBuilder more);
     bool HasTemplate(std::string_view name) const;
     // Builds the template's object tree; Awake/OnEnable run after the builder returns.
     // Returns null, with a log line, for an unknown template.

@@ -8,6 +8,7 @@
 #include "platform/net/NetworkClient.h"
 #include "platform/net/NetworkObservable.h"
 #include "platform/net/NetworkPlayer.h"
+#include "platform/net/NetworkRoom.h"
 #include "platform/net/RpcDelivery.h"
 #include "platform/net/WireLimits.h"
 
@@ -29,6 +30,19 @@ bool NetworkView::isMine() const {
     if (!c || c->offlineMode())
         return true;
     return c->inRoom() && controllerActorNr() == c->localActorNumber();
+}
+
+NetworkMessageInfo NetworkView::MessageInfo(int senderActor) {
+    NetworkMessageInfo info{senderActor, this};
+    NetworkClient* c = client();
+    const NetworkRoom* room = c ? c->currentRoom() : nullptr;
+    if (!c || c->offlineMode() || !room) {
+        info.senderIsMaster = info.senderIsController = true;
+        return info;
+    }
+    info.senderIsMaster = senderActor == room->masterClientId();
+    info.senderIsController = senderActor == controllerActorNr();
+    return info;
 }
 
 void NetworkView::SetSceneViewId(int id) {
@@ -90,7 +104,7 @@ bool NetworkView::Invoke(std::string_view method, const NetArgs& args, int sende
                      args.Signature(), viewId_, gameObject().name());
         return false;
     }
-    NetworkMessageInfo info{senderActor, this};
+    NetworkMessageInfo info = MessageInfo(senderActor);
     // A handler may register more handlers or destroy this object: run a copy, and check
     // each owner is still alive before its turn.
     std::vector<Handler> run = it->second;
@@ -120,7 +134,7 @@ bool NetworkView::IsObserved(const Component* component) const {
 }
 
 bool NetworkView::Serialize(NetworkStream& stream, int senderActor) {
-    NetworkMessageInfo info{senderActor, this};
+    NetworkMessageInfo info = MessageInfo(senderActor);
     // A callback may destroy this view or its object; copy the list and stop if it does.
     Ref<NetworkView> self(this);
     std::vector<Ref<Component>> observed = observed_;

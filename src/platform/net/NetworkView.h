@@ -95,6 +95,7 @@ private:
         RpcHandler fn;
     };
     static int ActorOf(const NetworkPlayer& player);
+    NetworkMessageInfo MessageInfo(int senderActor);
     NetworkClient* client() const;
 
     int viewId_ = 0;

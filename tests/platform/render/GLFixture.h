@@ -30,6 +30,18 @@ struct Picture {
         size_t i = (static_cast<size_t>(height - 1 - y) * width + x) * 3;
         return {rgb[i] / 255.0f, rgb[i + 1] / 255.0f, rgb[i + 2] / 255.0f, 1};
     }
+    // The PNG file at `path`; 1 x 1 black, and a test failure, when it cannot be read.
+    static Picture Read(const std::string& path) {
+        Picture p;
+        int channels = 0;
+        if (unsigned char* data = stbi_load(path.c_str(), &p.width, &p.height, &channels, 3)) {
+            p.rgb.assign(data, data + static_cast<size_t>(p.width) * p.height * 3);
+            stbi_image_free(data);
+            return p;
+        }
+        ADD_FAILURE() << "could not read " << path;
+        return Picture{1, 1, {0, 0, 0}};
+    }
     // Mean absolute channel difference, 0..1.
     double Difference(const Picture& other) const {
         double sum = 0;
@@ -65,17 +77,8 @@ protected:
         engine->Frame(1.0f / 120);
         std::string path = ::testing::TempDir() + "boxfire-" + std::to_string(getpid()) + "-" + name + ".png";
         EXPECT_TRUE(renderer->Screenshot(path));
-        Picture p;
-        int channels = 0;
-        unsigned char* data = stbi_load(path.c_str(), &p.width, &p.height, &channels, 3);
+        Picture p = Picture::Read(path);
         std::remove(path.c_str());
-        if (data) {
-            p.rgb.assign(data, data + static_cast<size_t>(p.width) * p.height * 3);
-            stbi_image_free(data);
-        } else {
-            ADD_FAILURE() << "could not read back " << path;
-            p = Picture{1, 1, {0, 0, 0}};
-        }
         return p;
     }
 
