@@ -65,10 +65,12 @@ void AI::Awake() {
     view_ = GetComponent<NetworkView>();
     if (!view_)
         return;
-    rpc::Receive<msg::SyncLevelAI>(*view_, this, &AI::SyncLevelAI);
-    rpc::Receive<msg::SyncAnimationFloat>(*view_, this, &AI::SyncAnimationFloat);
-    rpc::Receive<msg::SyncAnimationBool>(*view_, this, &AI::SyncAnimationBool);
-    rpc::Receive<msg::SyncPhysic>(*view_, this, &AI::SyncPhysic);
+    // A bot is a room object: what it decides comes from the master client that runs it.
+    constexpr rpc::Sender runner = rpc::Sender::Controller;
+    rpc::Receive<msg::SyncLevelAI>(*view_, this, &AI::SyncLevelAI, runner);
+    rpc::Receive<msg::SyncAnimationFloat>(*view_, this, &AI::SyncAnimationFloat, runner);
+    rpc::Receive<msg::SyncAnimationBool>(*view_, this, &AI::SyncAnimationBool, runner);
+    rpc::Receive<msg::SyncPhysic>(*view_, this, &AI::SyncPhysic, runner);
 }
 
 void AI::Start() {
@@ -160,6 +162,8 @@ bool AI::IsMaster() const {
 bool AI::Runs() const { return !IsOnline() || IsMaster(); }
 
 Gun* AI::CurrentGun() const {
+    if (player && player->currentGun)
+        return player->currentGun.Get();
     for (Gun* gun : gameObject().GetComponentsInChildren<Gun>())
         if (gun->isActiveAndEnabled())
             return gun;

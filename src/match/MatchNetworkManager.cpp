@@ -12,15 +12,22 @@
 
 namespace bf {
 
-void MatchNetworkManager::Awake() { Instance = this; }
-
 void MatchNetworkManager::Start() {
     GameManager* match = GameManager::Instance;
-    if (match && match->statusNetwork == GameManager::StatusNetwork::Offline)
+    if (!match)
+        return;
+    if (match->modeGame == GameManager::ModeGame::BattleRoyale) {
+        // Every peer draws them; only the master's are laid out.
+        CreateListIDWeaponSpawn(kGroundGuns);
+        CreateListIDSpawn(kGroundGuns);
+    }
+    if (match->statusNetwork == GameManager::StatusNetwork::Offline)
         StartOffline();
 }
 
 void MatchNetworkManager::CreateMapDeathmatch(int id) {
+    if (isCreateMapDone)
+        return;
     idMap = id;
     const std::string scene = "Map" + std::to_string(id + 1);
     if (engine().HasScene(scene))
@@ -127,7 +134,9 @@ MatchCharacter* MatchNetworkManager::SpawnCharacter(const std::string& templateN
 
 void MatchNetworkManager::Expose(FieldRegistry::Builder<MatchNetworkManager>& f) {
     f.Field("countPlayer", &MatchNetworkManager::countPlayer)
+        .Field("countIDForPlayer", &MatchNetworkManager::countIDForPlayer)
         .Field("countIDForBot", &MatchNetworkManager::countIDForBot)
+        .Field("isReadySetup", &MatchNetworkManager::isReadySetup)
         .Field("isCreateMapDone", &MatchNetworkManager::isCreateMapDone)
         .Field("idMap", &MatchNetworkManager::idMap);
 }

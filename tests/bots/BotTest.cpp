@@ -47,13 +47,18 @@ struct BotScene {
         ai->agent->SetEnabled(false);
         return ai->player.Get();
     }
-    // Weapon `id` in the bot's hand, loaded, as the only active gun under its figure.
+    // Weapon `id` in the bot's hand, loaded, in place of the starting weapon in hand.
     Gun* Arm(AI* ai, int id) {
         const std::string name = NetworkTemplates::Of(engine()).GunTemplate(id);
         GameObject* go = client().InstantiateRoomObject(name, Vec3::zero, Quat::identity);
         Transform* holder = ai->transform().Find("Figure");
         go->transform().SetParent(holder, false);
         auto* gun = go->GetComponent<Gun>();
+        engine().StepFrames(1); // the character takes its starting weapons on its first frame
+        Player& player = *ai->player;
+        if (player.currentGun)
+            player.currentGun->gameObject().SetActive(false);
+        player.currentGun = gun;
         gun->currentAmmo = 30; // loaded: a gun without ammunition sends a bot for another
         gun->maxAmmo = 90;
         return gun;
@@ -158,6 +163,7 @@ TEST(Bots, BattleRoyaleDecisions) {
          [&] {
              AI* ai = s.Bot(base, 1);
              ai->runningSpeed = ai->walkingSpeed = 0; // it stays where it is
+             s.Arm(ai, 0); // with the starting flashlight it would look for guns instead
              Player* first = s.Dummy(base + Vector3{28, 0, 0}, 2);
              s.Seconds(2.2f);
              ASSERT_EQ(ai->target.Get(), &first->gameObject());
@@ -193,6 +199,7 @@ TEST(Bots, BattleRoyaleDecisions) {
         {"wander points have height 0",
          [&] {
              AI* ai = s.Bot(base, 1);
+             s.Arm(ai, 0);
              s.Dummy(base + Vector3{5, 0, 0}, 2);
              for (int i = 0; i < 150; ++i) {
                  s.engine().StepFrames(1);
@@ -243,6 +250,7 @@ TEST(Bots, TheDriverReadsTheZoneAndTheBrain) {
     const Vector3 base = s.OpenGround(10);
     s.client().InstantiateRoomObject("ForceField", base + Vector3{0, -40, 0}, Quat::identity);
     AI* ai = s.Bot(base, 1);
+    s.Arm(ai, 0);
     Player* enemy = s.Dummy(base + Vector3{6, 0, 0}, 2);
     enemy->gameObject().SetName("Enemy");
     s.Seconds(2.2f);

@@ -72,9 +72,19 @@ struct Arena {
     const std::vector<MapPoint>& Points(std::string_view list) const { return map->FindPoints(list)->points; }
 };
 
-Arena& Shared(int mapId) {
+// Built once per map for all the cases, and gone before the program exits: an engine
+// taken down by the exit handlers would log after the logging registry is gone.
+std::map<int, std::unique_ptr<Arena>>& Arenas() {
     static std::map<int, std::unique_ptr<Arena>> arenas;
-    auto& a = arenas[mapId];
+    return arenas;
+}
+struct ArenasGone : ::testing::Environment {
+    void TearDown() override { Arenas().clear(); }
+};
+const ::testing::Environment* const kArenasGone = ::testing::AddGlobalTestEnvironment(new ArenasGone);
+
+Arena& Shared(int mapId) {
+    auto& a = Arenas()[mapId];
     if (!a)
         a = std::make_unique<Arena>(mapId);
     return *a;

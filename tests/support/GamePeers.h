@@ -42,6 +42,9 @@ protected:
         config.messageBurst *= wallSpeedUp;
         config.bytesPerSecond *= wallSpeedUp;
         config.byteBurst *= wallSpeedUp;
+        // The engines share one thread: while one builds a gameplay scene (seconds on a
+        // loaded machine) the others are quiet, and must not count as gone.
+        config.peerTimeoutMs = 60000;
         server = std::make_unique<RoomServer>(config);
         std::string error;
         ASSERT_TRUE(server->Start(&error)) << error;
