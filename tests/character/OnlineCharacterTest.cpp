@@ -13,6 +13,7 @@
 #include "match/ForceFieldEffect.h"
 #include "match/MatchNetworkManager.h"
 #include "match/MatchScene.h"
+#include "network/ConnectAndJoinRandomRoom.h"
 #include "network/Matchmaking.h"
 #include "network/NetworkBodySync.h"
 #include "network/Rpc.h"
@@ -164,12 +165,14 @@ TEST_F(OnlineCharacter, AKillIsCreditedOnTheKillersPeerOnlyAndTheVictimRespawns)
 // A player who joins after the characters were made still learns their looks, names and
 // teams: the owners' calls stay in the room for late joiners.
 TEST_F(OnlineCharacter, ALateJoinerSeesTheSkinsNamesAndTeams) {
-    Engine& carol = AddEngine();
-    carol.LoadScene("Deathmatch"); // the match scene joins the room
+    Engine& carol = AddEngine(/*autoConnect=*/false);
+    carol.LoadScene("Deathmatch");
     carol.Frame(1.0f / 120);
     {
         EngineScope scope(carol);
         G::Instance->modeGame = mode;
+        // The test joins the others' room itself, after the scene is up.
+        carol.FindObjectOfType<ConnectAndJoinRandomRoom>()->SetEnabled(false);
     }
     JoinRoom(2, "CAROL");
     Player* alice = nullptr;

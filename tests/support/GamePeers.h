@@ -50,10 +50,12 @@ protected:
         ASSERT_TRUE(server->Start(&error)) << error;
     }
     // A fresh game engine that will connect to the server, after the ones before it.
-    Engine& AddEngine() {
+    // `autoConnect` off: a match scene loaded before JoinRoom does not connect by itself.
+    Engine& AddEngine(bool autoConnect = true) {
         NetworkSettings settings;
         settings.port = server->port();
         settings.hostWhenAbsent = false;
+        settings.autoConnect = autoConnect;
         engines.push_back(CreateGame({.profilePath = "", .seed = 7, .headless = true, .network = settings}));
         return *engines.back();
     }
