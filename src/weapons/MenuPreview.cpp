@@ -75,7 +75,7 @@ std::vector<Sprite> SkinPortraits(UISystem& ui, const ContentLibrary& library) {
 ShopLooks DrawShopLooks(Engine& engine) {
     ShopLooks looks;
     if (UISystem* ui = engine.Get<UISystem>()) {
-        looks.gunIcons = GunIconSprites(*ui, ContentLibrary::Shared());
+        looks.gunIcons = GunIconSprites(*ui);
         looks.skinIcons = SkinPortraits(*ui, ContentLibrary::Shared());
     }
     for (const GunModel& m : kGunModels)

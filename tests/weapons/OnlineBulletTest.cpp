@@ -22,6 +22,7 @@
 #include "support/LogCapture.h"
 #include "weapons/ExplodingProjectile.h"
 #include "weapons/Gun.h"
+#include "weapons/ProjectileScript.h"
 #include "weapons/ProjectileTemplates.h"
 #include "weapons/SpawnBullet.h"
 
@@ -158,6 +159,19 @@ TEST_F(OnlineBullet, ABulletIsRemovedOnceHoweverManyPeersAsk) {
     EXPECT_FLOAT_EQ(own[kAlice]->hp, 100);
 }
 
+// Damage messages for a bullet view that is gone (removed, or a late packet) or that is no
+// bullet at all change nothing.
+TEST_F(OnlineBullet, DamageForAViewThatIsNoBulletIsIgnored) {
+    EngineScope scope(*engines[kCarol]);
+    Player* bobOnCarol = CopyOn(kCarol, kBob);
+    auto* emitter = bobOnCarol->GetComponent<SpawnBullet>();
+    const int bob = ids[kBob], alice = ids[kAlice];
+    emitter->SetDamageBullet(bob, 987654, 50, 3);
+    emitter->SetDamageGrenadeGun(bob, 987654, 50, 3);
+    emitter->SetDamageBullet(bob, alice, 50, 3); // a character's view, not a bullet's
+    EXPECT_FLOAT_EQ(CopyOn(kCarol, kAlice)->hp, 100);
+}
+
 class OnlineShotgun : public OnlineBullet {
 protected:
     void SetUp() override {
@@ -204,6 +218,35 @@ TEST_F(OnlineShotgun, OneShotMakesABulletAndItsPelletsEachWithItsOwnDamage) {
         }
     }
     EXPECT_GT(impacts, 0);
+}
+
+class OnlineLauncher : public OnlineBullet {
+protected:
+    void SetUp() override {
+        bobWeapon = 16; // the grenade launcher, projectile kind 7
+        OnlineBullet::SetUp();
+    }
+};
+
+// Above kind 6 the master makes one grenade, names it with "SetDamageGrenadeGun" and
+// makes no pellets; every peer's copy learns its damage and shooter.
+TEST_F(OnlineLauncher, AGrenadeGetsItsOwnDamageMessageAndNoPellets) {
+    int grenades = 0, bullets = 0;
+    Count(kCarol, kBob, "SetDamageGrenadeGun", grenades);
+    Count(kCarol, kBob, "SetDamageBullet", bullets);
+    AimBobAt(BodyOfAliceOnBob());
+    BobFires();
+    ASSERT_TRUE(StepUntil([&] { return grenades == 1; }, 60));
+    StepFor(2);
+    EXPECT_EQ(bullets, 0);
+    for (size_t peer : {kAlice, kBob, kCarol}) {
+        EXPECT_EQ(Bullets(peer), 0) << "no pellets, peer " << peer;
+        auto grenadesHere = engines[peer]->FindObjectsOfType<ProjectileScript>();
+        ASSERT_EQ(grenadesHere.size(), 1u) << "peer " << peer;
+        EXPECT_EQ(grenadesHere[0]->idGun, 16);
+        EXPECT_EQ(grenadesHere[0]->shooter.idTeam, 1);
+        EXPECT_GT(grenadesHere[0]->damage, 0);
+    }
 }
 
 } // namespace
