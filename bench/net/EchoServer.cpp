@@ -13,9 +13,11 @@ double Now() {
 }
 } // namespace
 
-EchoServer::EchoServer(size_t maxPeers, uint32_t sendIntervalMs) : sendQueue_(sendIntervalMs * 1e-3) {
+EchoServer::EchoServer(size_t maxPeers, uint32_t sendIntervalMs, bool batch) : sendQueue_(sendIntervalMs * 1e-3) {
     std::string error;
     host_ = NetHost::Listen("127.0.0.1", 0, maxPeers, &error);
+    if (batch)
+        host_->BatchDatagrams();
 }
 
 void EchoServer::Poll() {

@@ -14,7 +14,8 @@ namespace bf::bench {
 
 class EchoServer {
 public:
-    EchoServer(size_t maxPeers, uint32_t sendIntervalMs);
+    // `batch`: datagrams in batches, as the room server sends them by default.
+    EchoServer(size_t maxPeers, uint32_t sendIntervalMs, bool batch);
     uint16_t port() const { return host_->port(); }
     const NetHost& host() const { return *host_; }
     // Relays what arrived (waiting up to 1 ms for it) and sends it.

@@ -15,6 +15,7 @@ void PollThread::Start() {
             poll_();
             if (markWanted_) {
                 mark_.cpuSeconds = ServerWorkers::ThreadCpuSeconds();
+                mark_.kernelSeconds = ServerWorkers::ThreadKernelSeconds();
                 counts_(mark_);
                 markWanted_ = false;
             }

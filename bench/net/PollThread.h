@@ -11,8 +11,9 @@ namespace bf::bench {
 class PollThread {
 public:
     struct Mark {
-        double cpuSeconds = 0;
+        double cpuSeconds = 0, kernelSeconds = 0;
         uint64_t datagramsOut = 0, datagramsIn = 0;
+        uint64_t sendCalls = 0; // the system calls that sent the datagrams
     };
     PollThread(std::function<void()> pollOnce, std::function<void(Mark&)> counts)
         : poll_(std::move(pollOnce)), counts_(std::move(counts)) {}

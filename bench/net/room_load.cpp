@@ -28,6 +28,7 @@
 #include "EchoServer.h"
 #include "LoadWorker.h"
 #include "PollThread.h"
+#include "platform/net/DatagramBatch.h"
 #include "server/SocketDrops.h"
 #include "server/ServerWorkers.h"
 
@@ -55,17 +56,20 @@ struct Result {
     double deliveries = 0, offered = 0; // per second
     double p50 = 0, p99 = 0;            // ms
     double cpu = -1;                    // server CPU seconds per second; -1 unknown
+    double kernel = 0;                  // the kernel's part of them
     double datagramsOut = 0, datagramsIn = 0; // the server's, per second
+    double sendCalls = 0;                     // the system calls sending them, per second
     double downPerClient = 0, upPerClient = 0;
     uint64_t serverDrops = 0, clientDrops = 0, machineDrops = 0, undecodable = 0;
 };
 
 void Print(const Result& r) {
-    std::string cpu = r.cpu < 0 ? "   n/a" : fmt::format("{:6.3f}", r.cpu);
+    std::string cpu = r.cpu < 0 ? "   n/a          " : fmt::format("{:6.3f} ({:3.0f} %)", r.cpu, 100 * r.kernel / r.cpu);
     std::string perCpu = r.cpu <= 0 ? "      n/a" : fmt::format("{:9.0f}", r.deliveries / r.cpu);
-    std::printf("%-26s %9.0f %9.0f %7.2f %7.2f %s %s %8.0f %8.0f %5.2f %8.0f %7.0f %7llu %7llu %7llu %6llu\n",
+    std::printf("%-26s %9.0f %9.0f %7.2f %7.2f %s %s %8.0f %8.0f %5.2f %6.1f %8.0f %7.0f %7llu %7llu %7llu %6llu\n",
                 r.name.c_str(), r.deliveries, r.offered, r.p50, r.p99, cpu.c_str(), perCpu.c_str(), r.datagramsOut,
-                r.datagramsIn, r.datagramsOut > 0 ? r.deliveries / r.datagramsOut : 0.0, r.downPerClient,
+                r.datagramsIn, r.datagramsOut > 0 ? r.deliveries / r.datagramsOut : 0.0,
+                r.sendCalls > 0 ? r.datagramsOut / r.sendCalls : 0.0, r.downPerClient,
                 r.upPerClient, static_cast<unsigned long long>(r.serverDrops),
                 static_cast<unsigned long long>(r.clientDrops), static_cast<unsigned long long>(r.machineDrops),
                 static_cast<unsigned long long>(r.undecodable));
@@ -80,8 +84,8 @@ std::string LoadAverage() {
 }
 
 void PrintHeader() {
-    std::printf("%-26s %9s %9s %7s %7s %6s %9s %8s %8s %5s %8s %7s %7s %7s %7s %6s\n", "configuration", "deliv/s",
-                "offered", "p50 ms", "p99 ms", "cpu/s", "deliv/cpu", "dgOut/s", "dgIn/s", "msg/dg", "down B/s",
+    std::printf("%-26s %9s %9s %7s %7s %15s %9s %8s %8s %5s %6s %8s %7s %7s %7s %7s %6s\n", "configuration", "deliv/s",
+                "offered", "p50 ms", "p99 ms", "cpu/s (kernel)", "deliv/cpu", "dgOut/s", "dgIn/s", "msg/dg", "dg/call", "down B/s",
                 "up B/s", "srvDrop",
                 "cliDrop", "rcvbuf", "undec");
 }
@@ -94,11 +98,14 @@ bool RunOnce(const Options& o, bool echo, Result& r) {
     plan.roomSize = (o.clients + plan.rooms - 1) / plan.rooms;
     plan.echo = echo;
     if (echo) {
-        bare = std::make_unique<EchoServer>(static_cast<size_t>(o.clients) + 16, o.server.sendIntervalMs);
+        bare = std::make_unique<EchoServer>(static_cast<size_t>(o.clients) + 16, o.server.sendIntervalMs,
+                                            o.server.batchDatagrams);
         plan.port = bare->port();
         serving = std::make_unique<PollThread>([&] { bare->Poll(); }, [&](PollThread::Mark& m) {
             m.datagramsOut = bare->host().datagramsSent();
             m.datagramsIn = bare->host().datagramsReceived();
+            const DatagramBatch* batch = bare->host().batch();
+            m.sendCalls = batch ? batch->stats().sendCalls : m.datagramsOut;
         });
     } else if (o.externalPort != 0) {
         plan.port = o.externalPort;
@@ -161,8 +168,10 @@ bool RunOnce(const Options& o, bool echo, Result& r) {
         for (int w = 0; room && w < room->count(); ++w) {
             ServerWorkers::Load load = room->load(w);
             m.cpuSeconds += load.cpuSeconds;
+            m.kernelSeconds += load.kernelSeconds;
             m.datagramsOut += load.metrics.datagramsOut;
             m.datagramsIn += load.metrics.datagramsIn;
+            m.sendCalls += load.metrics.sendCalls;
         }
         return m;
     };
@@ -210,7 +219,7 @@ bool RunOnce(const Options& o, bool echo, Result& r) {
         offered += members * std::max(members - 1, 0) * (plan.streamHz + plan.rpcHz);
     }
     double perClient = static_cast<double>(o.clients) * elapsed;
-    r.name = echo ? "bare ENet echo (ceiling)"
+    r.name = echo ? (o.server.batchDatagrams ? "ENet echo, batched" : "bare ENet echo (ceiling)")
              : o.externalPort ? "room server (external)"
                               : fmt::format("room server, {} worker{}", o.workers, o.workers > 1 ? "s" : "");
     r.deliveries = static_cast<double>(deliveries) / elapsed;
@@ -218,15 +227,17 @@ bool RunOnce(const Options& o, bool echo, Result& r) {
     r.p50 = pct(0.50);
     r.p99 = pct(0.99);
     r.cpu = serving || room ? (mark1.cpuSeconds - mark0.cpuSeconds) / elapsed : -1; // another process's is not ours
+    r.kernel = (mark1.kernelSeconds - mark0.kernelSeconds) / elapsed;
     r.datagramsOut = static_cast<double>(mark1.datagramsOut - mark0.datagramsOut) / elapsed;
     r.datagramsIn = static_cast<double>(mark1.datagramsIn - mark0.datagramsIn) / elapsed;
+    r.sendCalls = static_cast<double>(mark1.sendCalls - mark0.sendCalls) / elapsed;
     r.downPerClient = static_cast<double>(recv1 - recv0) / perClient;
     r.upPerClient = static_cast<double>(sent1 - sent0) / perClient;
     Print(r);
     for (size_t w = 0; w < loads.size(); ++w) {
         const ServerWorkers::Load& load = loads[w];
-        std::printf("%-26s worker %zu: %zu clients, %zu rooms; rejected %llu, malformed %llu, throttled %llu, "
-                    "over budget %llu, stale streams %llu\n", "", w, load.clients, load.rooms,
+        std::printf("%-26s worker %zu: %zu clients, %zu rooms, send delay at the end %.1f ms; rejected %llu, malformed %llu, throttled %llu, "
+                    "over budget %llu, stale streams %llu\n", "", w, load.clients, load.rooms, load.sendDelaySeconds * 1000,
                     static_cast<unsigned long long>(load.metrics.rejected),
                     static_cast<unsigned long long>(load.metrics.malformed),
                     static_cast<unsigned long long>(load.metrics.throttled),
@@ -251,6 +262,11 @@ int main(int argc, char** argv) {
     app.add_option("--send-interval-ms", o.server.sendIntervalMs,
                    "the longest a message waits at the server for others to share its datagram")
         ->capture_default_str()->check(CLI::Range(0, 100));
+    app.add_option("--max-send-interval-ms", o.server.maxSendIntervalMs,
+                   "the longest a busy worker lets messages wait (the same as --send-interval-ms: a fixed wait)")
+        ->capture_default_str()->check(CLI::Range(0, 100));
+    app.add_flag("!--no-batch", o.server.batchDatagrams,
+                 "one datagram per system call, as ENet sends by itself (server and echo alike)");
     app.add_option("--workers", o.workers, "the room server's workers (threads with rooms of their own)")
         ->capture_default_str()->check(CLI::Range(1, 16));
     app.add_option("--port", o.externalPort,
@@ -258,14 +274,16 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(1, 65535));
     app.add_option("--mode", o.mode, "room, echo or both")->capture_default_str()->check(CLI::IsMember({"room", "echo", "both"}));
     CLI11_PARSE(app, argc, argv);
+    o.server.maxSendIntervalMs = std::max(o.server.maxSendIntervalMs, o.server.sendIntervalMs);
     spdlog::set_level(spdlog::level::warn);
 
     std::printf("%d clients in %d rooms, %.0f Hz pose streams and %.1f Hz calls each, %.1f s measured, %d client hosts\n",
                 o.clients, o.traffic.rooms, o.traffic.streamHz, o.traffic.rpcHz, o.seconds, o.threads);
     if (o.externalPort != 0)
         o.mode = "room";
-    std::printf("the server's send delay %u ms; kernel drops counted on the server's socket, the clients' sockets "
-                "and (rcvbuf) the whole machine\n", o.server.sendIntervalMs);
+    std::printf("the server's send delay %u ms (up to %u ms while busy), datagrams %s; kernel drops counted on the "
+                "server's socket, the clients' sockets and (rcvbuf) the whole machine\n", o.server.sendIntervalMs,
+                o.server.maxSendIntervalMs, o.server.batchDatagrams ? "batched" : "one per system call");
     std::printf("machine load average at start: %s", LoadAverage().c_str());
     PrintHeader();
     bool ok = true;

@@ -82,6 +82,15 @@ const std::vector<SkinLook>& SkinLooks() {
     return looks;
 }
 
+BlockModel SkinModel(const BlockModel& figure, int id) {
+    const SkinLook& look = SkinLooks().at(static_cast<size_t>(id));
+    BlockModel model = figure;
+    Attach(model, "Head_jnt", "Headwear", look.head, look.gear);
+    Attach(model, "Spine_jnt", "TorsoGear", look.torso, look.gear);
+    Shape(model.root, look.build);
+    return model;
+}
+
 const std::vector<std::shared_ptr<const SkinnedMesh>>& SkinMeshes(const ContentLibrary& library) {
     static std::map<const ContentLibrary*, std::vector<std::shared_ptr<const SkinnedMesh>>> built;
     auto& meshes = built[&library];
@@ -90,13 +99,8 @@ const std::vector<std::shared_ptr<const SkinnedMesh>>& SkinMeshes(const ContentL
     const BlockModel* figure = library.FindModel("player");
     if (!figure)
         return meshes;
-    for (const SkinLook& look : SkinLooks()) {
-        BlockModel model = *figure;
-        Attach(model, "Head_jnt", "Headwear", look.head, look.gear);
-        Attach(model, "Spine_jnt", "TorsoGear", look.torso, look.gear);
-        Shape(model.root, look.build);
-        meshes.push_back(BuildFigureMesh(library, model, look.palette));
-    }
+    for (size_t id = 0; id < SkinLooks().size(); ++id)
+        meshes.push_back(BuildFigureMesh(library, SkinModel(*figure, static_cast<int>(id)), SkinLooks()[id].palette));
     return meshes;
 }
 
@@ -107,7 +111,7 @@ std::shared_ptr<Material> SkinMaterial() {
 
 std::shared_ptr<Material> ImmortalMaterial() {
     static const auto material = [] {
-        auto m = std::make_shared<Material>(Color{0.35f, 0.95f, 1.0f, 0.45f}, RenderMode::Transparent);
+        auto m = std::make_shared<Material>(Color{0.35f, 0.95f, 1.0f, 0.45f}, BlendMode::Transparent);
         m->SetColor("_EmissionColor", Color{0.1f, 0.6f, 0.75f, 1});
         return m;
     }();

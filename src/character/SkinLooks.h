@@ -12,6 +12,7 @@
 
 namespace bf {
 
+struct BlockModel;
 class ContentLibrary;
 class Material;
 class SkinnedMesh;
@@ -34,6 +35,9 @@ struct SkinLook {
 
 // By skin id.
 const std::vector<SkinLook>& SkinLooks();
+// The figure model dressed as skin `id` (0..13): its headwear on the head joint, its torso
+// gear on the spine. Painted with the skin's palette it is the skin's look.
+BlockModel SkinModel(const BlockModel& figure, int id);
 // The figure mesh of every skin, by id; built once per library.
 const std::vector<std::shared_ptr<const SkinnedMesh>>& SkinMeshes(const ContentLibrary& library);
 std::shared_ptr<Material> SkinMaterial();

@@ -90,7 +90,9 @@ void MatchNetworkManager::SpawnBot(Vector3 position, Quaternion rotation, int te
 
 void MatchNetworkManager::SpawnBotDeathmatch(int type) {
     GameManager* match = GameManager::Instance;
-    if (!match)
+    // The team spawn lists come with the map (and the spawn sequence): a master that
+    // does not know both yet adds no bot.
+    if (!match || !listSpawnTeam1 || !listSpawnTeam2)
         return;
     match->HandleListPlayerTeam1And2();
     const size_t t1 = match->listPlayerTeam1.size(), t2 = match->listPlayerTeam2.size();

@@ -6,6 +6,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "platform/net/DatagramBatch.h"
 #include "platform/net/WireLimits.h"
 #include "server/LogText.h"
 
@@ -17,6 +18,7 @@ RoomServer::RoomServer(ServerConfig config, Lobby* lobby, int worker)
     : config_(std::move(config)),
       ownLobby_(lobby ? nullptr : std::make_unique<Lobby>(1, config_.maxRooms, config_.maxSeatsOnTheWayPerAddress)),
       lobby_(lobby ? lobby : ownLobby_.get()), worker_(worker), sendQueue_(config_.sendIntervalMs * 1e-3),
+      sendDelay_(config_.sendIntervalMs * 1e-3, config_.maxSendIntervalMs * 1e-3),
       serverFanout_(config_.serverDeliveriesPerSecond, config_.serverDeliveriesPerSecond) {}
 
 RoomServer::~RoomServer() { Stop(); }
@@ -33,6 +35,10 @@ bool RoomServer::Start(std::string* error) {
     if (!host_)
         return false;
     lobby_->SetPort(worker_, host_->port());
+    if (config_.batchDatagrams && !host_->BatchDatagrams())
+        spdlog::warn("datagrams go one per system call: ENet's socket calls cannot be reached in this build");
+    spdlog::info("socket buffers: {} KiB to receive, {} KiB to send (the kernel caps them at "
+                 "net.core.rmem_max and wmem_max)", host_->receiveBufferBytes() / 1024, host_->sendBufferBytes() / 1024);
     spdlog::info("room server '{}' listening on {}:{} (max {} rooms, {} clients)", LogText(config_.name),
                  config_.bindAddress, host_->port(), config_.maxRooms, config_.maxClients);
     return true;
@@ -77,8 +83,12 @@ double RoomServer::Now() const {
 void RoomServer::Poll(uint32_t timeoutMs) {
     if (!host_)
         return;
+    double started = Now();
+    if (started - lastPoll_ >= kStallSeconds)
+        listeningSince_ = started;
+    lastPoll_ = started;
     // Wait no longer than the first outbox may.
-    double due = sendQueue_.UntilNextDue(Now());
+    double due = sendQueue_.UntilNextDue(started);
     if (due >= 0)
         timeoutMs = std::min(timeoutMs, static_cast<uint32_t>(std::ceil(due * 1000)));
     host_->Service(
@@ -98,6 +108,14 @@ void RoomServer::Poll(uint32_t timeoutMs) {
         host_->Flush();
     metrics_.datagramsIn = host_->datagramsReceived();
     metrics_.datagramsOut = host_->datagramsSent();
+    if (const DatagramBatch* batch = host_->batch()) {
+        metrics_.sendCalls = batch->stats().sendCalls;
+        metrics_.receiveCalls = batch->stats().receiveCalls;
+        metrics_.sendFailures = batch->stats().sendFailures;
+    } else {
+        metrics_.sendCalls = metrics_.datagramsOut;
+        metrics_.receiveCalls = metrics_.datagramsIn;
+    }
     if (now - lastSilentCheck_ >= 0.25) {
         lastSilentCheck_ = now;
         DropSilentClients(now);
@@ -106,14 +124,23 @@ void RoomServer::Poll(uint32_t timeoutMs) {
     }
 }
 
+void RoomServer::AdaptSendDelay() {
+    const DatagramBatch* batch = host_ ? host_->batch() : nullptr;
+    if (batch && sendDelay_.Update(Now(), batch->stats().waitSeconds))
+        sendQueue_.SetDelay(sendDelay_.seconds());
+}
+
 void RoomServer::DropSilentClients(double now) {
     std::vector<NetPeer*> silent;
+    // Time only counts while the server was listening.
+    double listened = now - listeningSince_;
     for (auto& [peer, session] : sessions_) {
-        bool late = !session->welcomed && now - session->connectedAt >= config_.helloTimeoutMs * 1e-3;
-        // The server pings a quiet client four times within the timeout (SetTimeout), so
-        // one not heard from for all of it is gone. ENet's own timeout waits for a
-        // retransmission to expire, which with its backoff comes up to twice as late.
-        bool gone = NetHost::SilentMs(peer) >= config_.peerTimeoutMs;
+        bool late = !session->welcomed &&
+                    std::min(now - session->connectedAt, listened) >= config_.helloTimeoutMs * 1e-3;
+        // The server pings a quiet client four times within the timeout (PingWithin), so
+        // one not heard from for all of it is gone. ENet's own timeout, left at its
+        // defaults, is only a backstop: it would also drop everyone after a stall.
+        bool gone = std::min(NetHost::SilentMs(peer) * 1e-3, listened) >= config_.peerTimeoutMs * 1e-3;
         if (late || gone)
             silent.push_back(peer);
         if (late)
@@ -174,7 +201,7 @@ void RoomServer::OnConnect(NetPeer* peer) {
     ++ungreeted_;
     RateLimiter limiter(config_.messagesPerSecond, config_.messageBurst, config_.bytesPerSecond,
                         config_.byteBurst, config_.floodDropLimit);
-    NetHost::SetTimeout(peer, config_.peerTimeoutMs);
+    NetHost::PingWithin(peer, config_.peerTimeoutMs);
     auto session = std::make_unique<ServerSession>(peer, nextSessionId_++, limiter);
     session->address = NetHost::AddressOf(peer);
     session->connectedAt = Now();

@@ -19,6 +19,7 @@
 #include "platform/net/SendQueue.h"
 #include "server/Lobby.h"
 #include "server/RefusalLog.h"
+#include "server/SendDelay.h"
 #include "server/ServerConfig.h"
 #include "server/ServerMetrics.h"
 #include "server/ServerRoom.h"
@@ -44,6 +45,11 @@ public:
     // Receives and handles everything pending (waiting up to `timeoutMs` for the first
     // packet), then sends what the handling produced.
     void Poll(uint32_t timeoutMs = 0);
+    // Lengthens or shortens the send delay from how busy the server has been (SendDelay),
+    // for an owner whose Poll waits for datagrams; needs batched datagrams, which time the
+    // waiting.
+    void AdaptSendDelay();
+    double sendDelaySeconds() const { return sendQueue_.delay(); }
     // Tells every client the server is going and pushes the last packets out.
     void Stop();
 
@@ -141,11 +147,19 @@ private:
     };
     std::vector<Waiting> waiting_;
     SendQueue sendQueue_;
+    SendDelay sendDelay_;
     TokenBucket serverFanout_;
     RefusalLog refusalLog_;
     std::unordered_map<uint32_t, int> perAddress_; // connected clients by address
     int ungreeted_ = 0;
     double lastSilentCheck_ = 0;
+    // When this Poll and the previous were further apart than this, the owner's loop
+    // stalled (a scene loading in the game that embeds the server, a machine that took
+    // the core away): nothing was read meanwhile, so no client's silence counts from
+    // before `listeningSince_`.
+    static constexpr double kStallSeconds = 0.5;
+    double lastPoll_ = 0;
+    double listeningSince_ = 0;
     uint64_t nextSessionId_ = 1;
     std::mt19937 random_{std::random_device{}()};
     ByteWriter scratch_{2048};

@@ -22,10 +22,21 @@ struct ServerConfig {
     // messages does), and the wait is what a player feels: 3 ms keeps several messages a
     // datagram in a busy room at a latency no one notices.
     uint32_t sendIntervalMs = 3;
-    // A client that acknowledges nothing for this long counts as gone (ENet's timeout).
-    // ENet pings every half second, so a live client acknowledges several times a second
-    // even when idle; 3 s covers a Wi-Fi hiccup or a hitch of a few frames yet hands a
-    // crashed master's room to the next player before the match notices much.
+    // A worker (ServerWorkers) busy more than four fifths of the time waits longer, up to
+    // this, and shortens the wait again once it has time to spare: on a loaded machine the
+    // 3 ms wait costs more datagrams than the core it gets can send, and the socket
+    // overflows (lost inputs, then dropped players) where 20 ms costs nothing.
+    uint32_t maxSendIntervalMs = 20;
+    // Sends a flush's datagrams with one system call and reads them in batches
+    // (DatagramBatch). It saves the calls, not the kernel's work on each datagram, which
+    // is most of the cost on loopback (net_datagram_cost); it also times the worker's
+    // idle waiting, from which the send delay adapts.
+    bool batchDatagrams = true;
+    // A client that sends nothing for this long while the server is listening counts as
+    // gone (a stall of the server's own loop does not count). It is pinged four times
+    // within it, so a live client is heard from several times a second even when idle;
+    // 3 s covers a Wi-Fi hiccup or a hitch of a few frames yet hands a crashed master's
+    // room to the next player before the match notices much.
     uint32_t peerTimeoutMs = 3000;
 
     // Connections. A client must say Hello within `helloTimeoutMs`; at most

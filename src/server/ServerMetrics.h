@@ -11,6 +11,9 @@ struct ServerMetrics {
     uint64_t bytesOut = 0;
     uint64_t datagramsIn = 0;  // UDP datagrams, ENet's own (acknowledgements, pings) included
     uint64_t datagramsOut = 0;
+    uint64_t sendCalls = 0;    // system calls that sent them (one per datagram unless batched)
+    uint64_t receiveCalls = 0; // system calls that read datagrams
+    uint64_t sendFailures = 0; // datagrams the kernel refused (its send buffer full)
     uint64_t rejected = 0;     // well-formed requests refused: authority, state, bounds
     uint64_t malformed = 0;    // packets that did not decode
     uint64_t throttled = 0;    // packets dropped by the rate limit
@@ -39,6 +42,7 @@ private:
     static constexpr uint64_t ServerMetrics::*kFields[] = {
         &ServerMetrics::messagesIn, &ServerMetrics::messagesOut, &ServerMetrics::bytesIn,
         &ServerMetrics::bytesOut, &ServerMetrics::datagramsIn, &ServerMetrics::datagramsOut,
+        &ServerMetrics::sendCalls, &ServerMetrics::receiveCalls, &ServerMetrics::sendFailures,
         &ServerMetrics::rejected, &ServerMetrics::malformed, &ServerMetrics::throttled,
         &ServerMetrics::staleStreams, &ServerMetrics::kicked, &ServerMetrics::overBudget,
         &ServerMetrics::refusedConnections, &ServerMetrics::helloTimeouts, &ServerMetrics::logLinesHeld,

@@ -4,12 +4,20 @@
 #include <chrono>
 #include <ctime>
 
+#include <sys/resource.h>
+
 namespace bf {
 
 double ServerWorkers::ThreadCpuSeconds() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+double ServerWorkers::ThreadKernelSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return static_cast<double>(usage.ru_stime.tv_sec) + static_cast<double>(usage.ru_stime.tv_usec) * 1e-6;
 }
 
 int ServerWorkers::DefaultCount() {
@@ -53,12 +61,14 @@ void ServerWorkers::Run(size_t worker) {
     auto lastReport = std::chrono::steady_clock::time_point{};
     while (running_) {
         server.Poll(5);
+        server.AdaptSendDelay();
         auto now = std::chrono::steady_clock::now();
         if (now - lastReport < std::chrono::milliseconds(100))
             continue;
         lastReport = now;
         std::lock_guard lock(loadMutex_);
-        loads_[worker] = {server.metrics(), server.clientCount(), server.roomCount(), server.port(), ThreadCpuSeconds()};
+        loads_[worker] = {server.metrics(), server.clientCount(), server.roomCount(), server.port(), ThreadCpuSeconds(),
+                          ThreadKernelSeconds(), server.sendDelaySeconds()};
     }
 }
 

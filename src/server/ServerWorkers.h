@@ -23,7 +23,9 @@ public:
         size_t clients = 0;
         size_t rooms = 0;
         uint16_t port = 0;
-        double cpuSeconds = 0; // the worker thread's CPU time so far
+        double cpuSeconds = 0;    // the worker thread's CPU time so far
+        double kernelSeconds = 0; // the part of it spent in the kernel (its sockets, mostly)
+        double sendDelaySeconds = 0; // what its clients' messages wait at most now (SendDelay)
     };
 
     // Workers by default: one per core, up to this many (the port range they take).
@@ -31,6 +33,7 @@ public:
     static int DefaultCount();
     // CPU seconds the calling thread has used, for the load a worker reports.
     static double ThreadCpuSeconds();
+    static double ThreadKernelSeconds();
 
     ServerWorkers(const ServerConfig& config, int workers);
     ~ServerWorkers();

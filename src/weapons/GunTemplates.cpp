@@ -1,4 +1,5 @@
 #include "weapons/GunTemplates.h"
+#include "weapons/MenuPreview.h"
 
 #include <array>
 #include <string>
@@ -159,6 +160,7 @@ void RegisterWeaponTemplates(Engine& engine) {
         names.SetGun(id, name, name);
     }
     SetGunIconSource(engine, [](Engine& e) { return GunIconSprites(*e.Get<UISystem>()); });
+    RegisterMenuPreview(engine);
     // A supply prop's refill: each gun set up again from its stored level.
     SetGunRefill(engine, [](Player& player) {
         std::array<int, 2> ids{-1, -1};

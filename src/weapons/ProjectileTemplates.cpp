@@ -36,7 +36,7 @@ constexpr float kBulletMass = 0.02f;
 constexpr float kGrenadeMass = 1.0f;
 
 GameObject* Block(Engine& engine, GameObject& parent, const char* name, PrimitiveType shape, Vector3 size,
-                  Color color, RenderMode mode = RenderMode::Opaque) {
+                  Color color, BlendMode mode = BlendMode::Opaque) {
     GameObject* go = engine.CreateGameObject(name, &parent.transform());
     go->transform().SetLocalScale(size);
     go->AddComponent<MeshRenderer>(Mesh::Primitive(shape), std::make_shared<Material>(color, mode));
@@ -63,7 +63,7 @@ void BuildBullet(Engine& engine, GameObject& root, float speed, float damage, Co
     auto* ball = root.AddComponent<SphereCollider>();
     ball->SetRadius(0.04f);
     GameObject* trail = Block(engine, root, "Tracer", PrimitiveType::Cube, {0.025f, 0.025f, 0.7f}, tracer,
-                              RenderMode::Additive);
+                              BlendMode::Additive);
     trail->transform().SetLocalPosition({0, 0, -0.35f});
     auto* bullet = root.AddComponent<ExplodingProjectile>();
     bullet->damage = damage;

@@ -6,6 +6,7 @@
 #include "weapons/GunItem.h"
 #include "weapons/ParentGunItem.h"
 #include "weapons/ProjectileScript.h"
+#include "weapons/ShowWeapon.h"
 #include "weapons/SpawnBullet.h"
 
 namespace bf {
@@ -17,6 +18,7 @@ void RegisterWeaponFields() {
     FieldRegistry::Expose<ProjectileScript>("ProjectileScript");
     FieldRegistry::Expose<GunItem>("GunItem");
     FieldRegistry::Expose<ParentGunItem>("ParentGunItem");
+    FieldRegistry::Expose<ShowWeapon>("ShowWeapon");
     // The character's weapon half joins its own fields here, where the guns are known:
     // the weapon ids of both slots and of the gun in hand (-1 for none).
     auto player = FieldRegistry::Register<Player>("Player");

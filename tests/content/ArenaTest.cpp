@@ -9,7 +9,7 @@
 #include <set>
 
 #include "content/ContentLibrary.h"
-#include "content/ParticleProbe.h"
+#include "platform/render/ParticleSystem.h"
 #include "match/FaceCamera.h"
 #include "content/Layers.h"
 #include "content/MapBuilder.h"
@@ -356,12 +356,12 @@ TEST_P(ArenaTable, TheOfflineRootHasTheLayoutTheMissionsFindTheirPartsBy) {
                 EXPECT_EQ(go->tag(), "Portal");
                 EXPECT_EQ(go->layer(), layer::Enemy);
                 EXPECT_NE(go->GetComponent<BoxCollider>(), nullptr);
-                EXPECT_TRUE(HasParticleSystem(*go));
+                EXPECT_TRUE(go->GetComponent<ParticleSystem>() != nullptr);
                 break;
             case Expect::LastIsCore: {
                 Transform* last = go->transform().GetChild(go->transform().childCount() - 1);
                 EXPECT_EQ(last->gameObject().name(), "PortalCore");
-                EXPECT_TRUE(HasParticleSystem(last->gameObject()));
+                EXPECT_TRUE(last->gameObject().GetComponent<ParticleSystem>() != nullptr);
                 break;
             }
             case Expect::OnMesh: {

@@ -208,6 +208,31 @@ TEST_F(Abuse, AVanishedMasterIsReplacedWithinAFewSeconds) {
     EXPECT_EQ(other.Last<wire::MasterChanged>()->actorNumber, 2);
 }
 
+// A loop that stalls longer than the timeout (the game that hosts the server loading a
+// map) heard nobody meanwhile: its clients are kept, and one that really went away during
+// the stall is still found out a timeout later.
+TEST_F(Abuse, AStallOfTheServersOwnLoopDropsNoOneWhoIsStillThere) {
+    config.peerTimeoutMs = 800;
+    Start();
+    BareClient& master = Player("master");
+    Join(master, 1);
+    BareClient& other = Player("other");
+    Join(other, 1);
+    BareClient& leaving = Player("leaving");
+    Join(leaving, 1);
+    leaving.Vanish();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    server->Poll(0); // it has read all there is when its loop stalls
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200)); // nothing polled: server nor clients
+    PumpFor(200);
+    EXPECT_FALSE(master.disconnected);
+    EXPECT_FALSE(other.disconnected);
+    EXPECT_EQ(other.Last<wire::MasterChanged>(), nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return server->clientCount() == 2; }, 20000));
+    EXPECT_FALSE(master.disconnected);
+    EXPECT_FALSE(other.disconnected);
+}
+
 // One member buffering calls until refused takes only its share; the master's own
 // buffered calls are still kept and replayed to a joiner.
 TEST_F(Abuse, AMemberFillsOnlyItsShareOfTheRoomsBufferedCalls) {

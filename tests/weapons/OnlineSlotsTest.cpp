@@ -39,7 +39,7 @@ protected:
     // Peer `peer` joins as `nick` with its loadout, in the deathmatch scene with a floor.
     // A late joiner has the scene before it joins, so that what the room replays lands in it.
     Engine& Join(const std::string& nick, Loadout loadout) {
-        Engine& e = AddEngine();
+        Engine& e = AddEngine(false); // the scene comes first and must not join by itself
         {
             EngineScope scope(e);
             WriteCatalogue();
@@ -138,6 +138,32 @@ TEST_F(OnlineSlots, EveryPeerShowsTheSameSlotsAndALateJoinerSeesThemAll) {
     EXPECT_EQ(CopyOn(2, ids[1])->namePlayer, "BOB");
 }
 
+// A dead character leaves the room with both its guns: a peer that joins afterwards finds
+// no gun without a holder.
+TEST_F(OnlineSlots, ARemovedCharactersGunsLeaveTheRoomWithIt) {
+    ASSERT_NO_FATAL_FAILURE(StartServer());
+    Join("ALICE", {3, 9});
+    Join("BOB", {13, 5});
+    SpawnOwn(0, {0, 0, 0});
+    Player* bob = SpawnOwn(1, {4, 0, 0});
+    StepFor(10);
+    {
+        EngineScope scope(*engines[1]);
+        bob->isImmortal = false;
+        bob->onceTimeImmortal = false;
+        bob->TakeHit(1000, nullptr, 0, false);
+    }
+    ASSERT_TRUE(StepUntil([&] { return !CopyOn(0, ids[1]); }, 1000)) << "removed 3 s after the death";
+    Join("CAROL", {0, 9});
+    StepFor(30);
+    EngineScope scope(*engines[2]);
+    const std::vector<Player*> characters = engines[2]->FindObjectsOfType<Player>(true);
+    const std::vector<Gun*> guns = engines[2]->FindObjectsOfType<Gun>(true);
+    EXPECT_EQ(guns.size(), 2 * characters.size());
+    for (const Gun* gun : guns)
+        EXPECT_TRUE(gun->player) << "weapon " << gun->idGun << " has no holder";
+}
+
 // Online pickups by mode: a deathmatch gun fills from the formula at the stored level, a
 // battle royale gun keeps the ground gun's counts; every peer drops the same old gun.
 TEST_F(OnlineSlots, PickupByModeThroughTheMasterClient) {
@@ -217,23 +243,38 @@ TEST_F(OnlineSlots, TwoPlayersTakingTheSameGroundGunAtOnce) {
     }
 }
 
-// A peer's "HandlePickupGun" naming a view that is no ground gun (here a character) or a
-// place that is not a number changes nothing on the master client.
-TEST_F(OnlineSlots, TheMasterRefusesAPickupOfSomethingElse) {
+// Calls a peer has no say in change nothing: slot messages on another's character; slot
+// messages naming views the receiver does not have, that are no gun, or another's gun; a "HandlePickupGun"
+// naming a view that is no ground gun (here a character) or a place that is not a number.
+TEST_F(OnlineSlots, CallsThatAreNotAPeersToMakeAreRefused) {
     ASSERT_NO_FATAL_FAILURE(StartServer());
     Join("ALICE", {3, 9});
     Join("BOB", {13, 5});
-    SpawnOwn(0, {0, 0, 0});
+    Player* alice = SpawnOwn(0, {0, 0, 0});
     Player* bob = SpawnOwn(1, {4, 0, 0});
     const int ground = LayGroundGun(14, {-6, 0, 0});
     StepFor(10);
     {
         EngineScope scope(*engines[1]);
-        NetworkView& v = *bob->view();
-        rpc::Send<rpc::Player::HandlePickupGun>(v, ids[0], 3, 0.0f, 0.45f, 0.0f, 0.0f, 1, 1);
-        rpc::Send<rpc::Player::HandlePickupGun>(v, ground, 3, std::nanf(""), 0.45f, 0.0f, 0.0f, 1, 1);
+        Player* aliceOnBob = CopyOn(1, ids[0]);
+        ASSERT_TRUE(aliceOnBob && aliceOnBob->gun1 && aliceOnBob->gun2);
+        const int gun1 = aliceOnBob->gun1->GetComponent<NetworkView>()->viewID();
+        const int gun2 = aliceOnBob->gun2->GetComponent<NetworkView>()->viewID();
+        NetworkView& onAlice = *aliceOnBob->view();
+        rpc::Send<rpc::Player::UpdateCurrentGunForPlayerOnline>(onAlice, gun2, gun1);
+        rpc::Send<rpc::Player::UpdateGunForPlayerOnline>(onAlice, gun1, 1);
+        // Bob's own controller naming views Alice's peer does not have, or that are no gun.
+        NetworkView& own = *bob->view();
+        rpc::Send<rpc::Player::UpdateGunForPlayerOnline>(own, 999999, 0);
+        rpc::Send<rpc::Player::UpdateGunForPlayerOnline>(own, ids[0], 1);
+        rpc::Send<rpc::Player::UpdateGunForPlayerOnline>(own, gun1, 1); // Alice's gun
+        rpc::Send<rpc::Player::UpdateCurrentGunForPlayerOnline>(own, 999999, gun1);
+        rpc::Send<rpc::Player::HandlePickupGun>(own, ids[0], 3, 0.0f, 0.45f, 0.0f, 0.0f, 1, 1);
+        rpc::Send<rpc::Player::HandlePickupGun>(own, ground, 3, std::nanf(""), 0.45f, 0.0f, 0.0f, 1, 1);
     }
     StepFor(10);
+    ExpectSlots(alice, 3, 9, 0);
+    ExpectSlots(CopyOn(0, ids[1]), 13, 5, 0);
     EXPECT_TRUE(CopyOn(1, ids[0])) << "the character stays";
     EXPECT_TRUE(Client(0).GetView(ground)) << "the ground gun stays";
     EXPECT_EQ(GroundGuns(0).size(), 1u);

@@ -4,8 +4,11 @@
 #include <cstdlib>
 #include <mutex>
 
+#include <sys/socket.h>
+
 #include <enet/enet.h>
 
+#include "platform/net/DatagramBatch.h"
 #include "platform/net/WireLimits.h"
 
 namespace bf {
@@ -116,6 +119,7 @@ NetPeer* NetHost::Connect(const std::string& host, uint16_t port, uint32_t data,
 
 int NetHost::Service(const std::function<void(const NetEvent&)>& handler, uint32_t timeoutMs,
                      int maxEvents) {
+    DatagramBatch::Scope batch(batch_.get());
     int handled = 0;
     ENetEvent e;
     // Only the first call may wait; after it, take what is already there. enet_host_service
@@ -153,8 +157,31 @@ int NetHost::Service(const std::function<void(const NetEvent&)>& handler, uint32
 }
 
 void NetHost::Flush() {
+    DatagramBatch::Scope batch(batch_.get());
     enet_host_flush(host_);
     CountDatagrams();
+}
+
+bool NetHost::BatchDatagrams() {
+    if (!batch_ && DatagramBatch::Supported())
+        batch_ = std::make_unique<DatagramBatch>(host_->socket);
+    return batch_ != nullptr;
+}
+
+// ENet reads back only a socket's error and TTL. Linux reports twice the size asked
+// (the other half is its bookkeeping), capped at net.core.rmem_max / wmem_max.
+int NetHost::receiveBufferBytes() const {
+    int bytes = 0;
+    socklen_t size = sizeof bytes;
+    getsockopt(host_->socket, SOL_SOCKET, SO_RCVBUF, &bytes, &size);
+    return bytes / 2;
+}
+
+int NetHost::sendBufferBytes() const {
+    int bytes = 0;
+    socklen_t size = sizeof bytes;
+    getsockopt(host_->socket, SOL_SOCKET, SO_SNDBUF, &bytes, &size);
+    return bytes / 2;
 }
 
 void NetHost::CountDatagrams() {
@@ -192,10 +219,9 @@ void NetHost::Disconnect(NetPeer* peer, uint32_t code) { enet_peer_disconnect_la
 void NetHost::DisconnectNow(NetPeer* peer, uint32_t code) { enet_peer_disconnect(peer, code); }
 void NetHost::DropNow(NetPeer* peer, uint32_t code) { enet_peer_disconnect_now(peer, code); }
 void NetHost::Reset(NetPeer* peer) { enet_peer_reset(peer); }
-void NetHost::SetTimeout(NetPeer* peer, uint32_t ms) {
-    enet_peer_timeout(peer, 0, ms, ms);
-    // A ping whenever the peer has been quiet for a quarter of the timeout, so a live one
-    // is always heard from well within it.
+void NetHost::PingWithin(NetPeer* peer, uint32_t ms) {
+    // A ping whenever the peer has been quiet for a quarter of the time, so a live one is
+    // always heard from well within it.
     enet_peer_ping_interval(peer, std::clamp<uint32_t>(ms / 4, 10, ENET_PEER_PING_INTERVAL));
 }
 uint32_t NetHost::RoundTripMs(const NetPeer* peer) { return peer->roundTripTime; }

@@ -15,6 +15,7 @@ struct _ENetPeer;
 
 namespace bf {
 
+class DatagramBatch;
 using NetPeer = _ENetPeer;
 
 struct NetEvent {
@@ -52,6 +53,16 @@ public:
     // Pushes queued packets onto the socket now rather than at the next Service.
     void Flush();
 
+    // From now on, the datagrams of each Service and Flush leave in one system call and
+    // are read in batches (DatagramBatch). False, and nothing changes, when this process
+    // cannot reach ENet's socket calls.
+    bool BatchDatagrams();
+    // The batch (for its counts), or null when the host sends a datagram per call.
+    const DatagramBatch* batch() const { return batch_.get(); }
+    // The socket's buffer sizes as the kernel granted them (it caps what is asked).
+    int receiveBufferBytes() const;
+    int sendBufferBytes() const;
+
     // Reliable ordered on Channel::Reliable, unreliable sequenced on Channel::Stream.
     static bool Send(NetPeer* peer, wire::Channel channel, std::span<const uint8_t> data);
     // One packet shared by every peer in `peers` (a room's fan-out), copied once.
@@ -69,9 +80,11 @@ public:
     static uint32_t RoundTripMs(const NetPeer* peer);
     // Milliseconds since anything last arrived from the peer.
     static uint32_t SilentMs(const NetPeer* peer);
-    // The peer counts as gone after `ms` without acknowledgements; it is pinged often
-    // enough that a live one is heard from several times within that.
-    static void SetTimeout(NetPeer* peer, uint32_t ms);
+    // Pings the peer often enough that a live one is heard from several times within
+    // `ms`, for an owner that judges silence itself (SilentMs): it knows when it was not
+    // listening, which ENet does not (after a stall ENet checks its timeouts before it
+    // reads what arrived). ENet's own timeout stays at its defaults, 5 to 30 s.
+    static void PingWithin(NetPeer* peer, uint32_t ms);
     static std::string AddressOf(const NetPeer* peer); // "127.0.0.1:5000"
     static uint32_t HostOf(const NetPeer* peer);       // the address without the port
     // The per-connection slot for the owner's own data (the server's session).
@@ -90,6 +103,7 @@ private:
     // Moves ENet's 32-bit datagram counters into ours before they can wrap.
     void CountDatagrams();
     _ENetHost* host_;
+    std::unique_ptr<DatagramBatch> batch_;
     uint64_t datagramsSent_ = 0, datagramsReceived_ = 0;
     uint16_t port_ = 0;
 };

@@ -26,6 +26,9 @@ public:
     bool FlushDue(double now);
     // Seconds from `now` until the next outbox is due; < 0 when none waits.
     double UntilNextDue(double now) const;
+    // A new delay, from the next flush on (the queue stays in order: the oldest is due first).
+    void SetDelay(double seconds) { delay_ = seconds; }
+    double delay() const { return delay_; }
     // Drops `box` from the queue (its peer is going); what it held is its owner's affair.
     void Forget(const PeerOutbox& box);
 

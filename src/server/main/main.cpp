@@ -41,6 +41,12 @@ int main(int argc, char** argv) {
     app.add_option("--send-interval-ms", config.sendIntervalMs,
                    "longest a message waits for others to share its datagram to a client; 0 sends after every poll")
         ->capture_default_str()->check(CLI::Range(0, 100));
+    app.add_option("--max-send-interval-ms", config.maxSendIntervalMs,
+                   "the longest a busy worker lets messages wait (it waits longer than --send-interval-ms "
+                   "only while it is busy; the same value for a fixed wait)")
+        ->capture_default_str()->check(CLI::Range(0, 100));
+    app.add_flag("!--no-batch", config.batchDatagrams,
+                 "send and read one datagram per system call, as ENet does by itself");
     app.add_option("--name", config.name, "server name, shown to clients and used in room names")
         ->capture_default_str()->check(CLI::Validator(
             [](std::string& name) {
@@ -57,6 +63,7 @@ int main(int argc, char** argv) {
     app.add_option("--log-level", logLevel, "trace, debug, info, warn, error, critical or off")
         ->capture_default_str()->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "critical", "off"}));
     CLI11_PARSE(app, argc, argv);
+    config.maxSendIntervalMs = std::max(config.maxSendIntervalMs, config.sendIntervalMs);
     config.messageBurst = std::max(config.messageBurst, config.messagesPerSecond * 2);
 
     bf::InitLogging(logLevel);
@@ -101,19 +108,23 @@ int main(int argc, char** argv) {
             clients += now.clients;
             drops += dropped;
             newDrops += dropped - before.drops;
-            perWorker += fmt::format(" w{}: cpu={:.2f} clients={} rooms={} out={:.0f}/s drops=+{}", w,
-                                     (now.cpuSeconds - before.load.cpuSeconds) / elapsed, now.clients, now.rooms,
+            perWorker += fmt::format(" w{}: cpu={:.2f} (kernel {:.2f}) sendDelay={:.1f}ms clients={} rooms={} out={:.0f}/s drops=+{}", w,
+                                     (now.cpuSeconds - before.load.cpuSeconds) / elapsed,
+                                     (now.kernelSeconds - before.load.kernelSeconds) / elapsed,
+                                     now.sendDelaySeconds * 1000, now.clients, now.rooms,
                                      (now.metrics.messagesOut - before.load.metrics.messagesOut) / elapsed,
                                      dropped - before.drops);
             before = {now, dropped};
         }
         spdlog::info("metrics: rooms={} (created {}) clients={} (connections {}) in={:.0f}/s out={:.0f}/s "
-                     "in={:.1f}KiB/s out={:.1f}KiB/s datagrams in={:.0f}/s out={:.0f}/s rejected={} (+{}) "
+                     "in={:.1f}KiB/s out={:.1f}KiB/s datagrams in={:.0f}/s out={:.0f}/s "
+                     "(system calls in={:.0f}/s out={:.0f}/s, refused by the kernel {}) rejected={} (+{}) "
                      "malformed={} (+{}) throttled={} (+{}) overBudget={} (+{}) stale={} kicked={} "
                      "refusedConnections={} helloTimeouts={} logLinesHeld={} kernelDrops={} (+{}){}",
                      rooms, m.roomsCreated, clients, m.connections, d.messagesIn / elapsed, d.messagesOut / elapsed,
                      d.bytesIn / elapsed / 1024, d.bytesOut / elapsed / 1024, d.datagramsIn / elapsed,
-                     d.datagramsOut / elapsed, m.rejected, d.rejected, m.malformed, d.malformed, m.throttled,
+                     d.datagramsOut / elapsed, d.receiveCalls / elapsed, d.sendCalls / elapsed, m.sendFailures,
+                     m.rejected, d.rejected, m.malformed, d.malformed, m.throttled,
                      d.throttled, m.overBudget, d.overBudget, m.staleStreams, m.kicked, m.refusedConnections,
                      m.helloTimeouts, m.logLinesHeld, drops, newDrops, perWorker);
     }
