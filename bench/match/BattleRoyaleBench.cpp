@@ -19,9 +19,12 @@
 #include "character/Player.h"
 #include "match/GameManager.h"
 #include "match/MatchNetworkManager.h"
+#include "network/NetworkTemplates.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/net/NetworkClient.h"
+#include "weapons/Gun.h"
+#include "weapons/ParentGunItem.h"
 
 namespace {
 
@@ -64,6 +67,9 @@ int main(int argc, char** argv) {
 
     using namespace bf;
     auto engine = CreateGame({.profilePath = "", .seed = seed, .headless = true});
+    // The menu writes the weapon catalogue (stats, ammunition) into the fresh profile.
+    engine->LoadScene("MainMenu");
+    engine->StepFrames(3, frame);
     auto* client = engine->Get<NetworkClient>();
     client->SetOfflineMode(true);
     RoomOptions options;
@@ -79,10 +85,23 @@ int main(int argc, char** argv) {
         return 1;
     }
     client->InstantiateRoomObject("ForceField", {20, -40, 2}, Quat::identity);
+    // Guns on the ground as the room's master lays them: every weapon id 0..20 once, then
+    // more, one at each of the first 40 gun points.
+    if (rooms->listSpawnWeapon) {
+        Transform& guns = rooms->listSpawnWeapon->transform();
+        for (int i = 0; i < std::min(40, guns.childCount()); ++i)
+            if (GameObject* item = client->InstantiateRoomObject(NetworkTemplates::Of(*engine).GunItemTemplate(i % 21),
+                                                                 guns.GetChild(i)->position(), Quat::identity))
+                item->GetComponent<ParentGunItem>()->MasterClientCreated();
+    }
     Transform& points = rooms->listSpawnPlayer->transform();
     for (int i = 0; i < bots; ++i) {
         const Transform* point = points.GetChild(i * points.childCount() / bots);
         GameObject* bot = client->InstantiateRoomObject("Bot", point->position(), point->rotation());
+        if (!bot) {
+            std::fprintf(stderr, "no bot: this client is not the room's master\n");
+            return 1;
+        }
         bot->GetComponent<Player>()->idTeam = 1000 + i;
     }
     match->statusGame = GameManager::StatusGame::Playing;
@@ -97,9 +116,11 @@ int main(int argc, char** argv) {
     }
     const double wall = std::chrono::duration<double>(Clock::now() - start).count();
 
-    int alive = 0, chasing = 0, attacking = 0;
-    for (Player* p : engine->FindObjectsOfType<Player>())
+    int alive = 0, chasing = 0, attacking = 0, armed = 0;
+    for (Player* p : engine->FindObjectsOfType<Player>()) {
         alive += p->isDeath ? 0 : 1;
+        armed += p->currentGun && !p->currentGun->IsFlashlight() ? 1 : 0;
+    }
     for (AI* ai : engine->FindObjectsOfType<AI>()) {
         chasing += ai->target ? 1 : 0;
         attacking += ai->isAttack ? 1 : 0;
@@ -108,7 +129,8 @@ int main(int argc, char** argv) {
     std::printf("  simulated s per wall s: %.2f (wall %.2f s, %zu frames)\n", seconds / wall, wall, frameMs.size());
     std::printf("  frame cost: median %.3f ms, p99 %.3f ms, max %.3f ms\n", Percentile(frameMs, 0.5),
                 Percentile(frameMs, 0.99), *std::max_element(frameMs.begin(), frameMs.end()));
-    std::printf("  at the end: %d characters alive, %d bots with a target, %d attacking; match state %d\n", alive,
-                chasing, attacking, static_cast<int>(match->statusGame));
+    std::printf("  at the end: %d characters alive, %d holding a ground gun, %d bots with a target, %d attacking; "
+                "match state %d\n",
+                alive, armed, chasing, attacking, static_cast<int>(match->statusGame));
     return 0;
 }

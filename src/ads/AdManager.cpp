@@ -1,7 +1,9 @@
 #include "ads/AdManager.h"
 
 #include "match/EndGamePanel.h"
+#include "menu/LoadoutPage.h"
 #include "menu/MainMenu.h"
+#include "menu/SkinPage.h"
 #include "platform/ads/AdService.h"
 #include "platform/ads/AppOpenAd.h"
 #include "platform/ads/BannerView.h"
@@ -251,9 +253,14 @@ void AdManager::GrantTrial() {
             Prefs::Set(key::MainWeapon, id);
         else if (slot == "SubWeapon")
             Prefs::Set(key::SubWeapon, id);
+        if (LoadoutPage* page = LoadoutPage::Instance)
+            page->SetIDWeapon(id);
     }
-    if (Prefs::Get(key::IsSkinReward))
+    if (Prefs::Get(key::IsSkinReward)) {
         Prefs::Set(key::SkinPlayer, id);
+        if (SkinPage* page = SkinPage::Instance)
+            page->SetIDSkin(id);
+    }
 }
 
 // --- Pause ----------------------------------------------------------------------------------

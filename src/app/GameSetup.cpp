@@ -26,6 +26,7 @@
 #include "platform/ui/UISystem.h"
 #include "server/EmbeddedServer.h"
 #include "weapons/GunTemplates.h"
+#include "weapons/ProjectileTemplates.h"
 #include "weapons/WeaponFields.h"
 
 namespace bf {
@@ -65,9 +66,10 @@ std::unique_ptr<Engine> CreateGame(const GameSettings& settings) {
     engine->AddSubsystem<ProfileNotice>(*engine);
 
     RegisterContent(*engine);
-    RegisterCharacterTemplates(*engine);
+    RegisterCharacterTemplates(*engine, EquipCharacter);
     RegisterCharacterFields();
     RegisterWeaponTemplates(*engine);
+    RegisterProjectileTemplates(*engine);
     RegisterWeaponFields();
     Player::InstallWeaponHalf();
     RegisterBotTemplate(*engine);

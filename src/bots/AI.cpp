@@ -65,10 +65,12 @@ void AI::Awake() {
     view_ = GetComponent<NetworkView>();
     if (!view_)
         return;
-    rpc::Receive<msg::SyncLevelAI>(*view_, this, &AI::SyncLevelAI);
-    rpc::Receive<msg::SyncAnimationFloat>(*view_, this, &AI::SyncAnimationFloat);
-    rpc::Receive<msg::SyncAnimationBool>(*view_, this, &AI::SyncAnimationBool);
-    rpc::Receive<msg::SyncPhysic>(*view_, this, &AI::SyncPhysic);
+    // A bot is a room object: what it decides comes from the master client that runs it.
+    constexpr rpc::Sender runner = rpc::Sender::Controller;
+    rpc::Receive<msg::SyncLevelAI>(*view_, this, &AI::SyncLevelAI, runner);
+    rpc::Receive<msg::SyncAnimationFloat>(*view_, this, &AI::SyncAnimationFloat, runner);
+    rpc::Receive<msg::SyncAnimationBool>(*view_, this, &AI::SyncAnimationBool, runner);
+    rpc::Receive<msg::SyncPhysic>(*view_, this, &AI::SyncPhysic, runner);
 }
 
 void AI::Start() {
@@ -159,14 +161,7 @@ bool AI::IsMaster() const {
 
 bool AI::Runs() const { return !IsOnline() || IsMaster(); }
 
-Gun* AI::CurrentGun() const {
-    if (player && player->currentGun)
-        return player->currentGun.Get();
-    for (Gun* gun : gameObject().GetComponentsInChildren<Gun>())
-        if (gun->isActiveAndEnabled())
-            return gun;
-    return nullptr;
-}
+Gun* AI::CurrentGun() const { return player ? player->currentGun.Get() : nullptr; }
 
 Vector3 AI::Centre(const GameObject& character) {
     const Transform& t = character.transform();
@@ -282,7 +277,8 @@ void AI::ChooseGoal(G& match) {
 }
 
 // The nearest gun of ids 0..20 well inside the zone while at least one other bot shares
-// this bot's target, else the nearest gun.
+// this bot's target, else the nearest gun; and the pick-up of the gun it stands on when
+// its own is the flashlight or empty.
 bool AI::SearchItem(G&) {
     timeFindingTarget += Time::deltaTime();
     if (timeFindingTarget <= kSearchInterval)
@@ -312,6 +308,16 @@ bool AI::SearchItem(G&) {
         }
     }
     target = chosen;
+    const Gun* gun = CurrentGun();
+    const bool wantsGun = gun && (gun->IsFlashlight() || (gun->currentAmmo <= 0 && gun->maxAmmo <= 0));
+    if (player && player->isCanPickup && player->idGunPickup >= 0 && player->idGunPickup <= kLastItemGun &&
+        wantsGun) {
+        onceTimeFirstPosition = true;
+        if (IsOnline())
+            player->PickupGunOnline(player->idGunPickup);
+        else
+            player->PickupGun(player->idGunPickup);
+    }
     timeFindingTarget = 0;
     return true;
 }

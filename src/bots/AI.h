@@ -110,7 +110,7 @@ public:
 
     // The level and the three fields it fixes.
     void SetLevel(int value);
-    // The gun in the character's hand (the active one of its two), or null.
+    // The gun in the character's hand, or null.
     Gun* CurrentGun() const;
     // The world position of a character's centre (its child 1), or the object's own.
     static Vector3 Centre(const GameObject& character);

@@ -238,6 +238,7 @@ public:
         void (Player::*update)() = nullptr;
         void (Player::*triggerEnter)(Collider*) = nullptr;
         void (Player::*triggerExit)(Collider*) = nullptr;
+        void (Player::*remove)() = nullptr; // online, just before the character leaves the room
     };
     static WeaponHalf weaponHalf;
     static void InstallWeaponHalf(); // weapons/PlayerWeapons.cpp
@@ -287,6 +288,7 @@ private:
     void AwakeWeapons();
     void StartWeapons();
     void StepWeapons();
+    void RemoveWeapons();
     void StepRebroadcast();
     void StepPickup();
     void BindWeaponButtons();

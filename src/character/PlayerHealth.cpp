@@ -322,6 +322,8 @@ void Player::StepDeathAftermath() {
             removed_ = true;
             if (owner && ModeOf(match) == Mode::BattleRoyale && directionalLight)
                 directionalLight->transform().SetParent(nullptr, true);
+            if (weaponHalf.remove)
+                (this->*weaponHalf.remove)();
             if (client)
                 client->Destroy(&gameObject());
             if (owner && ModeOf(match) == Mode::Deathmatch)

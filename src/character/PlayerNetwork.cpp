@@ -1,5 +1,5 @@
 // The character's messages. Each receiver acts only for its own view (rpc::Receive checks
-// the echoed view id); the view ids a message names are looked up and, when they find no
+// the echoed view id and, for the character's own state, the sender); the view ids a message names are looked up and, when they find no
 // character on this peer, ignored.
 #include "character/Player.h"
 #include "character/SkinPlayer.h"
@@ -37,14 +37,17 @@ void Player::RegisterReceivers() {
     if (!view_)
         return;
     NetworkView& v = *view_;
-    rpc::Receive<rpc::Player::SyncHP>(v, this, &Player::SyncHP);
-    rpc::Receive<rpc::Player::SyncSP>(v, this, &Player::SyncSP);
-    rpc::Receive<rpc::Player::SetDeath>(v, this, &Player::SetDeath);
-    rpc::Receive<rpc::Player::SetSkin>(v, this, &Player::SetSkin);
-    rpc::Receive<rpc::Player::SyncNamePlayerAndID>(v, this, &Player::SyncNamePlayerAndID);
+    // The character's own state comes from whoever controls it: its owner, or the master
+    // for a bot. The hit animation is played by whichever peer resolved the hit.
+    constexpr rpc::Sender controller = rpc::Sender::Controller;
+    rpc::Receive<rpc::Player::SyncHP>(v, this, &Player::SyncHP, controller);
+    rpc::Receive<rpc::Player::SyncSP>(v, this, &Player::SyncSP, controller);
+    rpc::Receive<rpc::Player::SetDeath>(v, this, &Player::SetDeath, controller);
+    rpc::Receive<rpc::Player::SetSkin>(v, this, &Player::SetSkin, controller);
+    rpc::Receive<rpc::Player::SyncNamePlayerAndID>(v, this, &Player::SyncNamePlayerAndID, controller);
     rpc::Receive<rpc::Player::PlayAnimation>(v, this, &Player::PlayAnimation);
-    rpc::Receive<rpc::Player::SyncAnimatorFloat>(v, this, &Player::SyncAnimatorFloat);
-    rpc::Receive<rpc::Player::SyncAnimatorBool>(v, this, &Player::SyncAnimatorBool);
+    rpc::Receive<rpc::Player::SyncAnimatorFloat>(v, this, &Player::SyncAnimatorFloat, controller);
+    rpc::Receive<rpc::Player::SyncAnimatorBool>(v, this, &Player::SyncAnimatorBool, controller);
 }
 
 void Player::SyncHP(int, float value) { hp = value; }

@@ -1,5 +1,6 @@
 #include "character/SkinPlayer.h"
 
+#include "menu/WeaponPreview.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "profile/Prefs.h"
 #include "profile/ProfileKeys.h"
@@ -8,6 +9,7 @@ namespace bf {
 
 void SkinPlayer::Awake() {
     Instace = this;
+    SkinPreview::Instance = this;
     if (isMainMenu) {
         idSkin = StoredSkin();
         Apply(skinnedMesh.Get(), idSkin, listMaterials);
@@ -29,11 +31,23 @@ void SkinPlayer::Apply(SkinnedMeshRenderer* renderer, int id, const std::vector<
         renderer->material = materials[i];
 }
 
-void SkinPlayer::SetSkinPreview(int id) { Apply(skinnedMesh.Get(), id, listMaterials); }
+namespace {
+// The pose belongs to the weapon: a new model takes it up again.
+void ReapplyWeapon() {
+    if (WeaponPreview* preview = WeaponPreview::Instance)
+        preview->SetWeapon();
+}
+} // namespace
+
+void SkinPlayer::SetSkinPreview(int id) {
+    Apply(skinnedMesh.Get(), id, listMaterials);
+    ReapplyWeapon();
+}
 
 void SkinPlayer::SetSkinDefault() {
     idSkin = StoredSkin();
     Apply(skinnedMesh.Get(), idSkin, listMaterials);
+    ReapplyWeapon();
 }
 
 void SkinPlayer::SetSkinInGameplay(int id) {

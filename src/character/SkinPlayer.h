@@ -4,11 +4,12 @@
 // same mesh in a translucent glowing material. Applying skin s to a renderer is
 // mesh = listMesh[s], material = listMaterials[s].
 //
-// Ids outside the lists (a tampered "SkinPlayer", a bad call) read as skin 0.
+// Ids outside the lists (a tampered "SkinPlayer", a bad call) read as skin 0. It is the
+// skin page's SkinPreview too: the most recently created one, as `Instace` is.
 #include <memory>
 #include <vector>
 
-#include "platform/core/Component.h"
+#include "menu/SkinPreview.h"
 #include "platform/core/FieldRegistry.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Static.h"
@@ -19,7 +20,7 @@ class Material;
 class SkinnedMesh;
 class SkinnedMeshRenderer;
 
-class SkinPlayer : public Component {
+class SkinPlayer : public SkinPreview {
 public:
     static constexpr int kSkinCount = 14;
     // The most recently created one: in the menu, the preview character.
@@ -33,10 +34,10 @@ public:
 
     void Awake() override;
 
-    // Shows `id` on the body without wearing it.
-    void SetSkinPreview(int id);
-    // Back to the worn skin (stored "SkinPlayer").
-    void SetSkinDefault();
+    // Shows `id` on the body without wearing it, and the preview's weapon again.
+    void SetSkinPreview(int id) override;
+    // Back to the worn skin (stored "SkinPlayer"), and the preview's weapon again.
+    void SetSkinDefault() override;
     // Wears `id` in a match: the body and the protection look.
     void SetSkinInGameplay(int id);
 

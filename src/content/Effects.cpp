@@ -17,26 +17,26 @@ struct Preset {
     ParticleShape shape;
     float angle, radius;
     Color start, end;
-    RenderMode mode;
+    BlendMode mode;
     ParticleSpace space;
 };
 
 // Index = Effect.
 constexpr Preset kPresets[] = {
     {"MuzzleFlash", false, 0.05f, 0.06f, 2, 0.35f, 0.6f, 0, 0, 6, ParticleShape::Cone, 12, 0.02f,
-     {1, 0.85f, 0.45f, 1}, {1, 0.45f, 0.1f, 0}, RenderMode::Additive, ParticleSpace::Local},
+     {1, 0.85f, 0.45f, 1}, {1, 0.45f, 0.1f, 0}, BlendMode::Additive, ParticleSpace::Local},
     {"Sparks", false, 0.1f, 0.35f, 6, 0.06f, 0.3f, 1.5f, 0, 14, ParticleShape::Cone, 40, 0.05f,
-     {1, 0.9f, 0.5f, 1}, {1, 0.4f, 0.1f, 0}, RenderMode::Additive, ParticleSpace::World},
+     {1, 0.9f, 0.5f, 1}, {1, 0.4f, 0.1f, 0}, BlendMode::Additive, ParticleSpace::World},
     {"Smoke", true, 2, 2.5f, 0.6f, 0.6f, 3, -0.05f, 6, 0, ParticleShape::Cone, 15, 0.3f,
-     {0.45f, 0.45f, 0.47f, 0.5f}, {0.6f, 0.6f, 0.62f, 0}, RenderMode::Transparent, ParticleSpace::World},
+     {0.45f, 0.45f, 0.47f, 0.5f}, {0.6f, 0.6f, 0.62f, 0}, BlendMode::Transparent, ParticleSpace::World},
     {"Flame", true, 1, 0.65f, 7, 0.3f, 3, -0.1f, 60, 0, ParticleShape::Cone, 10, 0.05f,
-     {1, 0.75f, 0.25f, 1}, {0.8f, 0.15f, 0.05f, 0}, RenderMode::Additive, ParticleSpace::World},
+     {1, 0.75f, 0.25f, 1}, {0.8f, 0.15f, 0.05f, 0}, BlendMode::Additive, ParticleSpace::World},
     {"Explosion", false, 0.3f, 0.8f, 5, 1.6f, 2.5f, 0.3f, 0, 40, ParticleShape::Sphere, 0, 0.5f,
-     {1, 0.7f, 0.3f, 1}, {0.25f, 0.2f, 0.18f, 0}, RenderMode::Additive, ParticleSpace::World},
+     {1, 0.7f, 0.3f, 1}, {0.25f, 0.2f, 0.18f, 0}, BlendMode::Additive, ParticleSpace::World},
     {"PortalSwirl", true, 2, 1.2f, 0.8f, 0.35f, 0.1f, -0.2f, 30, 0, ParticleShape::Sphere, 0, 1.2f,
-     {0.65f, 0.3f, 1, 0.9f}, {0.3f, 0.1f, 0.8f, 0}, RenderMode::Additive, ParticleSpace::Local},
+     {0.65f, 0.3f, 1, 0.9f}, {0.3f, 0.1f, 0.8f, 0}, BlendMode::Additive, ParticleSpace::Local},
     {"ProtectionGlow", true, 1, 0.8f, 0.2f, 1.2f, 1.5f, 0, 12, 0, ParticleShape::Sphere, 0, 0.6f,
-     {0.4f, 0.9f, 1, 0.35f}, {0.4f, 0.9f, 1, 0}, RenderMode::Additive, ParticleSpace::Local},
+     {0.4f, 0.9f, 1, 0.35f}, {0.4f, 0.9f, 1, 0}, BlendMode::Additive, ParticleSpace::Local},
 };
 
 } // namespace

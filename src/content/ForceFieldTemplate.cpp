@@ -43,7 +43,7 @@ void BuildForceField(Engine& engine, GameObject& root) {
     engine.CreateGameObject("Edge", &root.transform())->transform().SetLocalPosition({zone::kEdgeDistance, 0, 0});
     GameObject* shell = engine.CreateGameObject("Shell", &root.transform());
     auto* renderer = shell->AddComponent<MeshRenderer>(TwoSidedSphere(zone::kEdgeDistance),
-                                                       std::make_shared<Material>(kZoneColor, RenderMode::Transparent));
+                                                       std::make_shared<Material>(kZoneColor, BlendMode::Transparent));
     renderer->castShadows = false;
     renderer->receiveShadows = false;
     root.AddComponent<NetworkView>();

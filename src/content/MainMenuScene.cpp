@@ -6,10 +6,12 @@
 #include "ads/CheckButtonAd.h"
 #include "ads/PopupAds.h"
 #include "content/MenuBuilder.h"
+#include "content/MenuShopPages.h"
 #include "content/MenuUpgradePanels.h"
 #include "content/SceneSettings.h"
 #include "content/ScreenCanvas.h"
 #include "content/SettingsBody.h"
+#include "content/ShopLooks.h"
 #include "content/SoundTemplates.h"
 #include "menu/CreatorPlayername.h"
 #include "menu/MainMenu.h"
@@ -17,6 +19,7 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
+#include "platform/render/RenderTexture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
@@ -127,14 +130,17 @@ GameObject* BuildPage(MenuBuilder& ui, GameObject* canvas, const std::string& na
 // The cross-promotion popup, between the ranking and play buttons: one cover and name
 // per store link of the more-games page.
 void BuildPopupAds(MenuBuilder& ui, GameObject* page, MainMenu* menu) {
-    Button* popupButton = ui.MakeButton("PopupAds", page, {0, 0}, {320, 70}, {210, 96}, kPlate);
+    Button* popupButton = ui.MakeButton("PopupAds", page, {1, 0}, {-155, 28}, {300, 56}, kPlate);
     GameObject* popupObject = &popupButton->gameObject();
     auto* popup = popupObject->AddComponent<PopupAds>();
     popup->buttonLinkToGooglePlay = popupButton;
-    popup->coverImage = ui.Paint(ui.Rect("Cover", popupObject, {0, 0.5f}, {44, 0}, {68, 68}), kAccent);
+    popup->coverImage = ui.Paint(ui.Rect("Cover", popupObject, {0, 0.5f}, {30, 0}, {44, 44}), kAccent);
     popup->coverImage->raycastTarget = false;
-    popup->nameGameText = ui.Label("NameGameText", ui.Rect("Name", popupObject, {0, 0.5f}, {144, 0}, {116, 40}), "",
-                                   20, TextAnchor::MiddleCenter);
+    Text* also = ui.Label("Hint", ui.Rect("Hint", popupObject, {0, 0.5f}, {112, 0}, {110, 40}), "ALSO TRY", 15,
+                          TextAnchor::MiddleLeft, kMuted);
+    also->raycastTarget = false;
+    popup->nameGameText = ui.Label("NameGameText", ui.Rect("Name", popupObject, {1, 0.5f}, {-62, 0}, {110, 40}), "",
+                                   19, TextAnchor::MiddleRight);
     const int count = static_cast<int>(StoreLinks::kOtherGames.size());
     for (int i = 0; i < count; ++i) {
         // Plates in eight shades until the covers are drawn, so that neighbours differ.
@@ -144,7 +150,9 @@ void BuildPopupAds(MenuBuilder& ui, GameObject* page, MainMenu* menu) {
     menu->popupAds = popupObject;
 }
 
-void BuildHomePage(MenuBuilder& ui, GameObject* page, MainMenu* menu) {
+// Modes and upgrades on the left, the preview character in the middle, the loadout, Play
+// and the small buttons on the right.
+void BuildHomePage(MenuBuilder& ui, GameObject* page, MainMenu* menu, uint32_t previewTexture) {
     struct Mode {
         const char* name;
         const char* caption;
@@ -157,40 +165,51 @@ void BuildHomePage(MenuBuilder& ui, GameObject* page, MainMenu* menu) {
         {"LevelButton", "", "missions", &MainMenu::levelButton},
         {"SurvivalButton", "SURVIVAL", "endless waves", &MainMenu::survivalButton},
     };
-    // The level button's caption is the next mission, written by the menu. A row along
-    // the top, clear of the upgrade panels above Play.
+    // The level button's caption is the next mission, written by the menu.
     for (int i = 0; i < 4; ++i) {
         const Mode& m = modes[i];
-        Button* button =
-            ui.Marked(m.name, page, {0.5f, 1}, {-465 + 310 * static_cast<float>(i), -120}, {280, 120}, m.caption, 28,
-                      true);
+        const Vector2 at{155 + 305 * static_cast<float>(i % 2), -100 - 84 * static_cast<float>(i / 2)};
+        Button* button = ui.Marked(m.name, page, {0, 1}, at, {290, 80}, m.caption, 26, true);
         button->onClick.AddListener(menu, &MainMenu::ButtonModeGame, i);
-        Text* hint = ui.Label("Hint", &button->gameObject(), m.hint, 20, TextAnchor::LowerCenter, kMuted);
-        hint->GetComponent<RectTransform>()->sizeDelta = {0, -30};
+        Text* hint = ui.Label("Hint", &button->gameObject(), m.hint, 17, TextAnchor::LowerCenter, kMuted);
+        hint->GetComponent<RectTransform>()->sizeDelta = {0, -14};
+        RectTransform* caption = ChildAt(button, 1)->GetComponent<RectTransform>();
+        caption->anchoredPosition = {0, 10};
         menu->*m.field = &button->gameObject();
     }
     BuildUpgradePanels(ui, page, menu);
-    // The rewarded-video money offer, in the title row clear of the top banner. It is on
-    // while a video is ready, its status light green then.
-    Button* offer = ui.MakeButton("MoneyOfferButton", page, {1, 1}, {-110, -32}, {200, 52}, kPlay, menu,
+    BuildPreviewPicture(ui, page, 148, 320, 4, previewTexture);
+
+    // The rewarded-video money offer, top right clear of the top banner. It is on while a
+    // video is ready, its status light green then.
+    Button* offer = ui.MakeButton("MoneyOfferButton", page, {1, 1}, {-155, -30}, {300, 52}, kPlay, menu,
                                   &MainMenu::OnClickWatchAdToReciveMoney);
     offer->SetInteractable(false);
     auto* check = offer->gameObject().AddComponent<CheckButtonAd>();
     check->statusRewardAd =
         ui.Paint(ui.Rect("Status", &offer->gameObject(), {0, 0.5f}, {26, 0}, {22, 22}), kDanger, SpriteShape::Circle);
     check->statusRewardAd->raycastTarget = false;
-    Text* offerLabel = ui.Label("Label", &offer->gameObject(), "FREE $800", 22);
-    offerLabel->GetComponent<RectTransform>()->anchorMin = {0.2f, 0};
-    Button* play = ui.MakeButton("PlayButton", page, {0.5f, 0}, {0, 70}, {360, 100}, kPlay, menu,
+    Text* offerLabel = ui.Label("Label", &offer->gameObject(), "WATCH AD: FREE $800", 20);
+    offerLabel->GetComponent<RectTransform>()->anchorMin = {0.12f, 0};
+
+    const Vector2 summary{300, 72};
+    GameObject* main = BuildWeaponSummary(ui, page, "MainWeaponButton", {1, 1}, {-155, -98}, summary, "MAIN");
+    GameObject* sub = BuildWeaponSummary(ui, page, "SubWeaponButton", {1, 1}, {-155, -174}, summary, "SUB");
+    main->GetComponent<Button>()->onClick.AddListener(menu, &MainMenu::ButtonMainWeapon);
+    sub->GetComponent<Button>()->onClick.AddListener(menu, &MainMenu::ButtonSubWeapon);
+    menu->mainWeaponUI = main;
+    menu->subWeaponUI = sub;
+
+    Button* play = ui.MakeButton("PlayButton", page, {1, 0}, {-155, 150}, {300, 80}, kPlay, menu,
                                  &MainMenu::OnClickPlay);
     ui.Label("Label", &play->gameObject(), "PLAY", 44);
-    BuildPopupAds(ui, page, menu);
-    Button* ranking = ui.MakeButton("RankingButton", page, {0, 0}, {110, 70}, {180, 70}, kPlate, menu,
+    Button* ranking = ui.MakeButton("RankingButton", page, {1, 0}, {-232, 84}, {146, 52}, kPlate, menu,
                                     &MainMenu::Ranking);
-    ui.Label("Label", &ranking->gameObject(), "RANKING", 22);
-    Button* exit = ui.MakeButton("ExitButton", page, {1, 0}, {-110, 70}, {180, 70}, kDanger, menu,
+    ui.Label("Label", &ranking->gameObject(), "RANKING", 20);
+    Button* exit = ui.MakeButton("ExitButton", page, {1, 0}, {-78, 84}, {146, 52}, kDanger, menu,
                                  &MainMenu::ExitGame);
-    ui.Label("Label", &exit->gameObject(), "EXIT", 22);
+    ui.Label("Label", &exit->gameObject(), "EXIT", 20);
+    BuildPopupAds(ui, page, menu);
 }
 
 void BuildMoreGamePage(MenuBuilder& ui, GameObject* page, MainMenu* menu) {
@@ -274,11 +293,22 @@ void BuildMainMenuScene(Engine& engine, Scene&) {
     ui.Paint(ui.Fill("Background", canvas), kGround, SpriteShape::None);
     BuildHeader(ui, canvas, menu);
 
+    // The preview character stands on its own stage, seen through its camera's texture.
+    GameObject* preview = engine.HasTemplate("MenuPreview") ? engine.Instantiate("MenuPreview") : nullptr;
+    const Camera* eye = preview ? preview->GetComponentInChildren<Camera>() : nullptr;
+    const uint32_t previewTexture = eye && eye->targetTexture ? eye->targetTexture->id() : 0;
+    const ShopLooks& looks = ShopLooksOf(engine);
+    menu->listIconGun = looks.gunIcons;
+
     GameObject* home = BuildPage(ui, canvas, "HomePage", "CHOOSE A MODE");
-    BuildHomePage(ui, home, menu);
+    BuildHomePage(ui, home, menu, previewTexture);
     menu->homePage = home;
-    menu->loadoutPage = BuildPage(ui, canvas, "LoadoutPage", "LOADOUT");
-    menu->skinPage = BuildPage(ui, canvas, "SkinPage", "SKINS");
+    GameObject* loadout = BuildPage(ui, canvas, "LoadoutPage", "LOADOUT");
+    BuildLoadoutPage(ui, loadout, menu, looks, previewTexture);
+    menu->loadoutPage = loadout;
+    GameObject* skins = BuildPage(ui, canvas, "SkinPage", "SKINS");
+    BuildSkinPage(ui, skins, menu, looks, previewTexture);
+    menu->skinPage = skins;
     GameObject* moreGames = BuildPage(ui, canvas, "MoreGamePage", "MORE GAMES");
     BuildMoreGamePage(ui, moreGames, menu);
     menu->moreGamePage = moreGames;

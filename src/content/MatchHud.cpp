@@ -12,14 +12,17 @@
 #include "match/BloodScreen.h"
 #include "match/EndGamePanel.h"
 #include "match/GameManager.h"
+#include "match/InformationPlayer.h"
 #include "match/NotificationKill.h"
 #include "match/ShowStatusNetwork.h"
 #include "match/UIPanel.h"
 #include "menu/AdjustPositionItem.h"
+#include "network/NetworkTemplates.h"
 #include "network/ShowFPS.h"
 #include "network/ShowPing.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/net/NetworkView.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -574,6 +577,11 @@ void RegisterMatchTemplates(Engine& engine) {
     RegisterBanner(engine, "KillHeadshotUI", "HEADSHOT", {1, 0.78f, 0.2f, 1}, SpriteShape::Crosshair);
     RegisterFeedEntry(engine, "NotificationTeam1UI", kTeam1);
     RegisterFeedEntry(engine, "NotificationTeam2UI", kTeam2);
+    engine.RegisterTemplate("InformationPlayer", [](GameObject& root) {
+        root.AddComponent<NetworkView>();
+        root.AddComponent<InformationPlayer>();
+    });
+    NetworkTemplates::Of(engine).informationPlayer = "InformationPlayer";
 }
 
 } // namespace bf

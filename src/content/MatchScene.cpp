@@ -12,8 +12,10 @@
 #include "content/SoundTemplates.h"
 #include "content/SpawnMap.h"
 #include "match/GameManager.h"
+#include "match/ListSpawnPosition.h"
 #include "match/MatchNetworkManager.h"
 #include "match/SpawnZombie.h"
+#include "network/ConnectAndJoinRandomRoom.h"
 #include "network/NetworkTemplates.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/core/Engine.h"
@@ -104,6 +106,8 @@ G* BuildMatchScene(Engine& engine, const MatchSceneRow& row) {
     if (const GunIconSource& icons = engine.Static<GunIconSource>(&iconSourceKey))
         match->listIconGun = icons(engine);
 
+    if (row.network == G::StatusNetwork::Online)
+        engine.CreateGameObject("ConnectAndJoinRandomRoom")->AddComponent<ConnectAndJoinRandomRoom>();
     GameObject* rooms = engine.CreateGameObject("MatchNetworkManager");
     rooms->AddComponent<NetworkView>()->SetSceneViewId(kMatchNetworkManagerViewId);
     auto* manager = rooms->AddComponent<MatchNetworkManager>();
@@ -141,6 +145,9 @@ G* BuildMatchScene(Engine& engine, const MatchSceneRow& row) {
         GameObject* spawns = islandData ? BuildSpawnMap(ui, area, library, *islandData, points)
                                         : ui.Fill("ListSpawnPosition", area);
         spawns->AddComponent<NetworkView>()->SetSceneViewId(kListSpawnPositionViewId);
+        auto* map = spawns->AddComponent<ListSpawnPosition>();
+        map->playerColor = kSpawnPlayerColor;
+        map->enemyColor = kSpawnEnemyColor;
     }
 
     // Above the HUD (2) and the spawn map (10 from the start of a battle royale).

@@ -4,7 +4,9 @@
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Slider.h"
 
 namespace bf::menukit {
@@ -123,6 +125,50 @@ MenuBuilder::Switch MenuBuilder::MakeSwitch(const std::string& name, GameObject*
         made[i] = &face->gameObject();
     }
     return {made[0], made[1]};
+}
+
+Button* MenuBuilder::PriceButton(const std::string& name, GameObject* parent, Vector2 at, Vector2 offset,
+                                 Vector2 size, bool gem, Color plateColor, const std::string& marker) {
+    const bool small = size.y < 56;
+    Button* button = MakeButton(name, parent, at, offset, size, kGround);
+    GameObject* plate = Inset("Plate", &button->gameObject(), 3);
+    Paint(plate, plateColor)->raycastTarget = false;
+    if (gem) {
+        const float icon = small ? 18 : 24;
+        Paint(Rect("Icon", plate, {0, 0.5f}, {icon - 2, 0}, {icon, icon}), kGemBlue, SpriteShape::Circle)
+            ->raycastTarget = false;
+    } else {
+        GameObject* shine = Rect("Shine", plate, {0.5f, 1}, {0, small ? -7 : -10}, {size.x - 20, small ? 5 : 8});
+        Paint(shine, Color(1, 1, 1, 0.18f))->raycastTarget = false;
+    }
+    GameObject* price = Fill("Price", plate);
+    if (gem) // clear of the icon
+        price->GetComponent<RectTransform>()->anchorMin = {0.35f, 0};
+    Label("Text", price, "", small ? 18 : 24);
+    GameObject* max = Fill("Max", plate);
+    Label("Text", max, marker, small ? 15 : 22, TextAnchor::MiddleCenter, kAccent);
+    max->SetActive(false);
+    if (gem) {
+        const float check = small ? 24 : 32;
+        GameObject* done = Rect("Done", plate, {0.5f, 0.5f}, {0, 0}, {check, check});
+        Paint(done, kText, SpriteShape::Check)->raycastTarget = false;
+        done->SetActive(false);
+    }
+    return button;
+}
+
+GameObject* MenuBuilder::ScrollList(const std::string& name, GameObject* parent, Vector2 at, Vector2 offset,
+                                    Vector2 size, float contentHeight) {
+    GameObject* view = Rect(name, parent, at, offset, size);
+    Paint(view, Color(0, 0, 0, 0.18f));
+    view->AddComponent<RectMask2D>();
+    GameObject* content = Rect("Content", view, {0.5f, 1}, {0, 0}, {0, contentHeight});
+    auto* rt = content->GetComponent<RectTransform>();
+    rt->anchorMin = {0, 1};
+    rt->anchorMax = {1, 1};
+    rt->pivot = {0.5f, 1};
+    view->AddComponent<ScrollRect>()->content = rt;
+    return content;
 }
 
 MenuBuilder::Modal MenuBuilder::MakeModal(const std::string& name, GameObject* parent, Vector2 boxSize,

@@ -78,6 +78,17 @@ public:
         faces.on->GetComponent<Button>()->onClick.AddListener(owner, handler, bound..., 0);
         return faces;
     }
+    // A price button: a dark edge (the button) round a plate (child 0, in `plate`) whose
+    // children are 0 a decoration (a gem on `gem` buttons, a shine otherwise), 1 the price
+    // label, 2 a hidden marker reading `marker` and, on gem buttons, 3 a hidden check mark.
+    // Bind its onClick after.
+    Button* PriceButton(const std::string& name, GameObject* parent, Vector2 at, Vector2 offset, Vector2 size,
+                        bool gem, Color plate, const std::string& marker = "MAX");
+    // A vertical list in a window of `size`: a viewport (a faint plate, clipped, taking
+    // drags and the wheel) whose "Content" child, returned, is `contentHeight` high and
+    // starts at its top. Place items from the content's top edge down.
+    GameObject* ScrollList(const std::string& name, GameObject* parent, Vector2 at, Vector2 offset, Vector2 size,
+                           float contentHeight);
     // A full-screen dimmer with a centred box: the frame of a modal panel.
     struct Modal {
         GameObject* panel;

@@ -99,7 +99,9 @@ void ProtectObject(Engine& engine, const ContentLibrary& library, MenuBuilder& u
     Kinematic(go);
     GameObject* trigger = Child(engine, "Trigger", &go->transform());
     trigger->SetLayer(layer::IgnoreRaycast);
-    Box(trigger, {3.4f, 3, 3.4f}, {0, 1.5f, 0}, true);
+    // Wide enough that a zombie swinging from where it stops (up to 6 from the centre,
+    // its box reaching 2.2 ahead) still enters it.
+    Box(trigger, {8.6f, 3, 8.6f}, {0, 1.5f, 0}, true);
     Box(Child(engine, "Solid", &go->transform()), {2.2f, 2.8f, 2.2f}, {0, 1.4f, 0}, false);
     BuildModel(engine, library, "generator", &go->transform());
     AddEffect(*Child(engine, "Glow", &go->transform(), {0, 2.2f, 0}), Effect::ProtectionGlow);

@@ -33,9 +33,11 @@ void ForceFieldEffect::Awake() {
     view_ = GetComponent<NetworkView>();
     if (!view_)
         return;
-    rpc::Receive<msg::SyncDamage>(*view_, this, &ForceFieldEffect::SyncDamage);
-    rpc::Receive<msg::SyncTime>(*view_, this, &ForceFieldEffect::SyncTime);
-    rpc::Receive<msg::SyncScaleForceField>(*view_, this, &ForceFieldEffect::SyncScaleForceField);
+    // Only the master client runs the zone.
+    rpc::Receive<msg::SyncDamage>(*view_, this, &ForceFieldEffect::SyncDamage, rpc::Sender::Master);
+    rpc::Receive<msg::SyncTime>(*view_, this, &ForceFieldEffect::SyncTime, rpc::Sender::Master);
+    rpc::Receive<msg::SyncScaleForceField>(*view_, this, &ForceFieldEffect::SyncScaleForceField,
+                                           rpc::Sender::Master);
 }
 
 void ForceFieldEffect::Start() {

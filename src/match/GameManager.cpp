@@ -66,8 +66,9 @@ void GameManager::Awake() {
     view_ = GetComponent<NetworkView>();
     if (!view_)
         return;
-    rpc::Receive<msg::SyncTimeCountdown>(*view_, this, &GameManager::SyncTimeCountdown);
-    rpc::Receive<msg::SyncTimeGameplay>(*view_, this, &GameManager::SyncTimeGameplay);
+    // The clocks run on the master; the score and the feed come from the peer that saw the death.
+    rpc::Receive<msg::SyncTimeCountdown>(*view_, this, &GameManager::SyncTimeCountdown, rpc::Sender::Master);
+    rpc::Receive<msg::SyncTimeGameplay>(*view_, this, &GameManager::SyncTimeGameplay, rpc::Sender::Master);
     rpc::Receive<msg::ShowKillNotification>(*view_, this, &GameManager::ShowKillNotification);
     rpc::Receive<msg::SyncTeamKill>(*view_, this, &GameManager::SyncTeamKill);
     rpc::Receive<msg::CallMasterClientSyncTeamKill>(*view_, this, &GameManager::CallMasterClientSyncTeamKill);

@@ -4,6 +4,8 @@
 #include "match/EndGamePanel.h"
 #include "match/ForceFieldEffect.h"
 #include "match/GameManager.h"
+#include "match/InformationPlayer.h"
+#include "match/ListSpawnPosition.h"
 #include "match/MatchNetworkManager.h"
 #include "match/NotificationKill.h"
 #include "match/SpawnZombie.h"
@@ -20,6 +22,8 @@ void RegisterMatchFields() {
     FieldRegistry::Expose<MatchNetworkManager>("MatchNetworkManager");
     FieldRegistry::Expose<SpawnZombie>("SpawnZombie");
     FieldRegistry::Expose<ForceFieldEffect>("ForceFieldEffect");
+    FieldRegistry::Expose<InformationPlayer>("InformationPlayer");
+    FieldRegistry::Expose<ListSpawnPosition>("ListSpawnPosition");
 }
 
 } // namespace bf

@@ -12,15 +12,22 @@
 
 namespace bf {
 
-void MatchNetworkManager::Awake() { Instance = this; }
-
 void MatchNetworkManager::Start() {
     GameManager* match = GameManager::Instance;
-    if (match && match->statusNetwork == GameManager::StatusNetwork::Offline)
+    if (!match)
+        return;
+    if (match->modeGame == GameManager::ModeGame::BattleRoyale) {
+        // Every peer draws them; only the master's are laid out.
+        CreateListIDWeaponSpawn(kGroundGuns);
+        CreateListIDSpawn(kGroundGuns);
+    }
+    if (match->statusNetwork == GameManager::StatusNetwork::Offline)
         StartOffline();
 }
 
 void MatchNetworkManager::CreateMapDeathmatch(int id) {
+    if (isCreateMapDone)
+        return;
     idMap = id;
     const std::string scene = "Map" + std::to_string(id + 1);
     if (engine().HasScene(scene))
@@ -83,7 +90,9 @@ void MatchNetworkManager::SpawnBot(Vector3 position, Quaternion rotation, int te
 
 void MatchNetworkManager::SpawnBotDeathmatch(int type) {
     GameManager* match = GameManager::Instance;
-    if (!match)
+    // The team spawn lists come with the map (and the spawn sequence): a master that
+    // does not know both yet adds no bot.
+    if (!match || !listSpawnTeam1 || !listSpawnTeam2)
         return;
     match->HandleListPlayerTeam1And2();
     const size_t t1 = match->listPlayerTeam1.size(), t2 = match->listPlayerTeam2.size();
@@ -127,7 +136,9 @@ MatchCharacter* MatchNetworkManager::SpawnCharacter(const std::string& templateN
 
 void MatchNetworkManager::Expose(FieldRegistry::Builder<MatchNetworkManager>& f) {
     f.Field("countPlayer", &MatchNetworkManager::countPlayer)
+        .Field("countIDForPlayer", &MatchNetworkManager::countIDForPlayer)
         .Field("countIDForBot", &MatchNetworkManager::countIDForBot)
+        .Field("isReadySetup", &MatchNetworkManager::isReadySetup)
         .Field("isCreateMapDone", &MatchNetworkManager::isCreateMapDone)
         .Field("idMap", &MatchNetworkManager::idMap);
 }

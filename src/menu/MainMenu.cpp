@@ -5,10 +5,15 @@
 #include <iterator>
 #include <string_view>
 
+#include "menu/LoadoutPage.h"
 #include "menu/MenuAds.h"
+#include "menu/PriceButton.h"
 #include "menu/ScreenFade.h"
+#include "menu/SkinPage.h"
+#include "menu/SkinPreview.h"
 #include "menu/SoundManager.h"
 #include "menu/StoreLinks.h"
+#include "menu/WeaponPreview.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
@@ -29,6 +34,8 @@ using W = WeaponCatalogue;
 void MainMenu::Awake() {
     Instance = this;
     SetupFirstRun();
+    mainSummary_ = WeaponSummary::From(mainWeaponUI);
+    subSummary_ = WeaponSummary::From(subWeaponUI);
     // Their components initialise on the first-run defaults, before the catalogue is
     // rewritten; Start then shows only the home page.
     for (const Ref<GameObject>& page : {homePage, loadoutPage, skinPage})
@@ -95,6 +102,8 @@ void MainMenu::SetupPriceSkin() {
 void MainMenu::Start() {
     Application::SetTargetFrameRate(120);
     ButtonHomePage();
+    if (WeaponPreview* preview = WeaponPreview::Instance)
+        preview->SetWeapon(LoadoutPage::StoredWeapon(LoadoutPage::Type::MainWeapon));
     // Back from an online match: its connection has no use in the menu.
     if (auto* network = engine().Get<NetworkClient>(); network && network->isConnected())
         network->Disconnect();
@@ -103,6 +112,7 @@ void MainMenu::Start() {
             rateGamePanel->SetActive(true);
         Prefs::Set(key::CountRateGame, 0);
     }
+    UpdateWeaponSummaries();
     UpdateHeader();
     if (!Prefs::Get(key::FirstPlayername) && namePlayerPanel)
         namePlayerPanel->SetActive(true);
@@ -128,10 +138,8 @@ void MainMenu::Update() {
 
 void MainMenu::CheckTrials() {
     constexpr int kWeaponDefault = 0, kSubWeaponDefault = 9, kSkinDefault = 0;
-    const int now = Time::Now().SecondsSinceMidnight();
-    auto expire = [this, now](int i) {
-        const int t = Prefs::Get(key::TimeIDTry[i]);
-        if (t != -1 && static_cast<float>(std::abs(now - t)) >= maxTimeTry)
+    auto expire = [](int i) {
+        if (Prefs::Get(key::TimeIDTry[i]) != -1 && !TrialRunning(i))
             Prefs::Set(key::TimeIDTry[i], -1);
     };
     for (int i = 0; i < 22; ++i) {
@@ -142,16 +150,30 @@ void MainMenu::CheckTrials() {
                     Prefs::Set(key::MainWeapon, kWeaponDefault);
                 if (sub)
                     Prefs::Set(key::SubWeapon, kSubWeaponDefault);
+                if (LoadoutPage* page = LoadoutPage::Instance)
+                    page->UpdateLoadoutPageUI(true);
                 UpdateMainMenuUI();
             }
             expire(i);
         }
         if (!Prefs::Get(key::SkinIsOwned[i]) && Prefs::Get(key::SkinPlayer) == i) {
-            if (Prefs::Get(key::TimeIDTry[i]) == -1)
+            if (Prefs::Get(key::TimeIDTry[i]) == -1) {
                 Prefs::Set(key::SkinPlayer, kSkinDefault);
+                if (SkinPreview* preview = SkinPreview::Instance)
+                    preview->SetSkinDefault();
+                if (SkinPage* page = SkinPage::Instance)
+                    page->UpdateSkinPageUI();
+            }
             expire(i);
         }
     }
+}
+
+bool MainMenu::TrialRunning(int id) {
+    const float maxTimeTry = Instance ? Instance->maxTimeTry : 120.0f;
+    const int t = Prefs::Get(key::TimeIDTry[id]);
+    const int now = Time::Now().SecondsSinceMidnight();
+    return t != -1 && static_cast<float>(std::abs(now - t)) < maxTimeTry;
 }
 
 void MainMenu::OnClickWatchAdToReciveMoney() {
@@ -283,7 +305,42 @@ void MainMenu::UpdateHeader() {
         gemText->text = std::to_string(Prefs::Get(key::Gem));
 }
 
+void MainMenu::UpdateMainWeaponUI(int idWeapon) {
+    mainSummary_.Show(idWeapon, listIconGun);
+    mainSummary_.Highlight(true);
+    subSummary_.Highlight(false);
+}
+
+void MainMenu::UpdateSubWeaponUI(int idWeapon) {
+    subSummary_.Show(idWeapon, listIconGun);
+    subSummary_.Highlight(true);
+    mainSummary_.Highlight(false);
+}
+
+void MainMenu::UpdateWeaponSummaries() {
+    mainSummary_.Show(LoadoutPage::StoredWeapon(LoadoutPage::Type::MainWeapon), listIconGun);
+    subSummary_.Show(LoadoutPage::StoredWeapon(LoadoutPage::Type::SubWeapon), listIconGun);
+    const bool sub = LoadoutPage::Instance && LoadoutPage::Instance->type == LoadoutPage::Type::SubWeapon;
+    mainSummary_.Highlight(!sub);
+    subSummary_.Highlight(sub);
+}
+
+void MainMenu::ButtonMainWeapon() { ButtonSlot(false); }
+void MainMenu::ButtonSubWeapon() { ButtonSlot(true); }
+
+void MainMenu::ButtonSlot(bool sub) {
+    mainSummary_.Highlight(!sub);
+    subSummary_.Highlight(sub);
+    const auto slot = sub ? LoadoutPage::Type::SubWeapon : LoadoutPage::Type::MainWeapon;
+    if (WeaponPreview* preview = WeaponPreview::Instance)
+        preview->SetWeapon(LoadoutPage::StoredWeapon(slot));
+    if (LoadoutPage* page = LoadoutPage::Instance)
+        sub ? page->ButtonSubWeapon() : page->ButtonMainWeapon();
+    SoundManager::Click();
+}
+
 void MainMenu::UpdateMainMenuUI() {
+    UpdateWeaponSummaries();
     UpdateHeader();
     UpdateModeMarkers();
     CheckUpgradeHP();
@@ -302,34 +359,10 @@ MainMenu::Upgrade MainMenu::ArmorUpgrade() {
             buttonUpgradeArmorMoney, buttonUpgradeArmorGem};
 }
 
-namespace {
-
-// The button's plate is its child 0; the plate's children are listed at UpgradeButton.
-void SetPlate(const Ref<Button>& button, bool interactable, Color color) {
-    if (!button)
-        return;
-    button->SetInteractable(interactable);
-    if (GameObject* plate = ChildAt(button, 0))
-        if (auto* image = plate->GetComponent<Image>())
-            image->color = color;
-}
-
-void SetPrice(const Ref<Button>& button, const std::string& price) {
-    if (GameObject* label = ChildAt(button, 0, 1))
-        if (Text* text = label->GetComponentInChildren<Text>(true))
-            text->text = price;
-}
-
-void ShowPlateChild(const Ref<Button>& button, int i, bool shown) {
-    SetChildActive(ChildAt(button, 0), i, shown);
-}
-
-} // namespace
 
 void MainMenu::CheckUpgrade(const Upgrade& u, bool withLevel) {
     const int next = Prefs::Get(u.level) + 1;
     const int cost = Prefs::Get(u.progress[next]);
-    const int gemCost = cost / 100;
     const bool atMax = next > 10;
     if (withLevel) {
         if (u.levelText)
@@ -337,33 +370,17 @@ void MainMenu::CheckUpgrade(const Upgrade& u, bool withLevel) {
         if (u.currentText)
             u.currentText->text = std::to_string(Prefs::Get(u.current));
     }
-    SetPlate(u.money, false, unavailableColor);
-    SetPlate(u.gem, false, unavailableColor);
-    SetPrice(u.money, "$" + std::to_string(cost));
-    SetPrice(u.gem, std::to_string(gemCost));
+    OfferPrices(u.money, u.gem, cost);
     if (withLevel && atMax) {
-        ShowPlateChild(u.money, 1, false);
-        ShowPlateChild(u.gem, 1, false);
-        ShowPlateChild(u.money, 2, true);
-        ShowPlateChild(u.gem, 2, false);
-        ShowPlateChild(u.gem, 3, true);
+        ShowMarkers(u.money, u.gem, true);
         return;
     }
-    if (Prefs::Get(key::Money) >= cost)
-        SetPlate(u.money, true, moneyUpgradeColor);
-    if (Prefs::Get(key::Gem) >= gemCost)
-        SetPlate(u.gem, true, gemUpgradeColor);
+    EnableAffordable(u.money, u.gem, cost, moneyUpgradeColor, gemUpgradeColor);
 }
 
 void MainMenu::BuyUpgrade(const Upgrade& u, int type) {
     const int level = Prefs::Get(u.level);
-    int cost = Prefs::Get(u.progress[level + 1]);
-    const key::Int& currency = type == 1 ? key::Gem : key::Money;
-    if (type == 1)
-        cost /= 100;
-    const int balance = Prefs::Get(currency);
-    if (balance >= cost) {
-        Prefs::Set(currency, balance - cost);
+    if (Pay(Prefs::Get(u.progress[level + 1]), type)) {
         Prefs::Set(u.level, level + 1);
         Prefs::Set(u.current, 100 + u.perLevel * (level + 1));
     }

@@ -11,14 +11,18 @@
 // Widgets are found by child position: child 0 of every page tab and mode button is its
 // selected marker, child 1 of the level button holds the level text. Each upgrade button
 // has a plate at child 0 carrying its state colour, whose children are 1 the price, 2
-// the max marker and, on the gem button, 3 a second max marker.
+// the max marker and, on the gem button, 3 a second max marker. The home page's weapon
+// summaries are laid out as WeaponSummary says.
 #include <string>
+#include <vector>
 
+#include "menu/WeaponSummary.h"
 #include "platform/core/Component.h"
 #include "platform/core/FieldRegistry.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Static.h"
+#include "platform/ui/Sprite.h"
 #include "profile/ProfileKeys.h"
 
 namespace bf {
@@ -49,6 +53,9 @@ public:
     Ref<GameObject> popupAds;        // the cross-promotion popup, shown on the home page only
     Ref<GameObject> rateGamePanel, namePlayerPanel;
     Ref<GameObject> battleRoyaleButton, deathmatchButton, levelButton, survivalButton;
+    std::vector<Sprite> listIconGun; // weapon icons by weapon id (22)
+    // The home page's summaries of the equipped main and sub weapons.
+    Ref<GameObject> mainWeaponUI, subWeaponUI;
     // Character upgrades: level label, current maximum, and the money and gem buttons.
     Ref<Text> levelHPText, currentHPText, levelArmorText, currentArmorText;
     Ref<Button> buttonUpgradeHPMoney, buttonUpgradeHPGem, buttonUpgradeArmorMoney, buttonUpgradeArmorGem;
@@ -59,14 +66,15 @@ public:
     }
 
     // --- Lifecycle -------------------------------------------------------------------
-    // Sets Instance, then SetupFirstRun, activates the home, loadout and skin pages so
+    // Sets Instance, then SetupFirstRun, caches the summary widgets, activates the home,
+    // loadout and skin pages so
     // that their components initialise on the first-run defaults, then the catalogue
     // writers in this order: SetupProgressCharacter, SetupStatusGun, SetupDatabaseWeapon,
     // SetupPriceSkin.
     void Awake() override;
-    // The first frame: frame rate 120, the home page, leaving a match's room, the rate
-    // prompt, the header, the name panel, the mode markers, the upgrade panels and the
-    // fade-in.
+    // The first frame: frame rate 120, the home page, the main weapon on the preview,
+    // leaving a match's room, the rate prompt, the weapon summaries (main highlighted),
+    // the header, the name panel, the mode markers, the upgrade panels and the fade-in.
     void Start() override;
     // The trial watchdog, once a second.
     void Update() override;
@@ -113,9 +121,22 @@ public:
     // (type 0) or gems (type 1, the money cost / 100); nothing without the balance.
     void ButtonUpgrageHP(int type);
     void ButtonUpgrageArmor(int type);
+    // The home page's slot buttons: highlight that summary, show the slot's weapon on the
+    // preview and let the loadout page edit that slot.
+    void ButtonMainWeapon();
+    void ButtonSubWeapon();
 
-    // Rewrites everything the menu shows from the store: header, mode markers,
-    // "SizeRoom", the level label and the upgrade panels.
+    // The home page's summary of `idWeapon` in the main (sub) slot, highlighted, the
+    // other one not.
+    void UpdateMainWeaponUI(int idWeapon);
+    void UpdateSubWeaponUI(int idWeapon);
+    // Both summaries from the store, the one of the slot the loadout page edits
+    // highlighted (main without the page).
+    void UpdateWeaponSummaries();
+
+    // Rewrites everything the menu shows from the store: the weapon summaries (the one of
+    // the slot the loadout page edits highlighted), header, mode markers, "SizeRoom", the
+    // level label and the upgrade panels.
     void UpdateMainMenuUI();
     // One upgrade panel from the store: labels, prices, plate colours, which buttons
     // can be pressed, and the max markers at level 10.
@@ -129,6 +150,10 @@ public:
     // are times of day compared without wrap, so a trial running over midnight is found
     // expired at the first check after it.
     void CheckTrials();
+    // Whether item `id` (a weapon, or the skin of that id: they share the clock) is on a
+    // trial that has not run out. A clock never written reads 0, a time of day like any
+    // other, so it counts as running only within maxTimeTry seconds of midnight.
+    static bool TrialRunning(int id);
 
     // --- Fades -------------------------------------------------------------------------
     // From black to clear over `time` seconds, then the fade image is switched off.
@@ -143,6 +168,9 @@ private:
     void UpdateHeader();
     void UpdateModeMarkers();
     void MarkMode(const Ref<GameObject>& marked);
+    void ButtonSlot(bool sub);
+
+    WeaponSummary mainSummary_, subSummary_;
 
     // The keys and widgets of one upgrade track.
     struct Upgrade {

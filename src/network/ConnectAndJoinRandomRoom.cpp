@@ -23,6 +23,8 @@ void ConnectAndJoinRandomRoom::OnDisable() {
 }
 
 void ConnectAndJoinRandomRoom::Start() {
+    if (NetworkClient* c = client())
+        AutoConnect = AutoConnect && c->appSettings().autoConnect;
     sizeRoom = Prefs::Get(key::SizeRoom);
     Prefs::Set(key::ModeGame2, Matchmaking::Key(Prefs::Get(key::TypeGame), sizeRoom));
 }

@@ -5,6 +5,7 @@
 
 #include "match/GameManager.h"
 #include "match/MatchCharacter.h"
+#include "offline/ProtectObject.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -36,9 +37,11 @@ bool InAny(const AnimatorStateInfo& info, std::initializer_list<const char*> nam
 constexpr std::initializer_list<const char*> kCalmStates{"IdleNormal", "IdleBattle", "WalkFWD", "Run"};
 constexpr std::initializer_list<const char*> kAttackStates{"Attack01", "Attack02", "Attack03"};
 
-// A protected object still standing. Until protected objects carry their health, one
-// that is there and shown counts as standing.
-bool Standing(GameObject* object) { return object && object->activeInHierarchy(); }
+// A protected object with health left.
+bool Standing(GameObject* object) {
+    const ProtectObject* protect = object ? object->GetComponent<ProtectObject>() : nullptr;
+    return protect && protect->hp > 0;
+}
 
 } // namespace
 

@@ -107,6 +107,8 @@ void Gun::HandToEmitter() {
     spawnBullet->bombType = idBullet;
     spawnBullet->damage = damage;
     spawnBullet->player = player.Get();
+    spawnBullet->idGun = idGun;
+    spawnBullet->SetLocators(spawnLocator.Get(), spawnLocatorMuzzleFlare.Get(), shellLocator.Get());
 }
 
 void Gun::Link() {

@@ -1,4 +1,5 @@
 #include "weapons/GunTemplates.h"
+#include "weapons/MenuPreview.h"
 
 #include <string>
 #include <vector>
@@ -154,6 +155,7 @@ void RegisterWeaponTemplates(Engine& engine) {
         names.SetGun(id, name, name);
     }
     SetGunIconSource(engine, [](Engine& e) { return GunIconSprites(*e.Get<UISystem>()); });
+    RegisterMenuPreview(engine);
 }
 
 RasterImage GunIcon(const ContentLibrary& library, int idWeapon, int width, int height) {

@@ -3,7 +3,7 @@
 // fills its counts (MasterClientCreated for the guns of the room set-up, MainPlayerCreated
 // for a dropped gun) and tells every peer with "SetStatusGun"; a peer that sees the gun
 // arrive asks the master client for the counts once ("CallMasterClientUpdate").
-#include "platform/core/Component.h"
+#include "match/MatchGroundGun.h"
 #include "platform/core/FieldRegistry.h"
 #include "platform/core/Ref.h"
 
@@ -12,13 +12,13 @@ namespace bf {
 class GunItem;
 class NetworkView;
 
-class ParentGunItem : public Component {
+class ParentGunItem : public MatchGroundGun {
 public:
     Ref<GunItem> gunItem;
     bool isUpdate = false;
 
     // The ground gun's load at level 0, whatever the players' levels.
-    void MasterClientCreated();
+    void MasterClientCreated() override;
     // The counts of the gun a character dropped.
     void MainPlayerCreated(int currentAmmo, int maxAmmo);
 

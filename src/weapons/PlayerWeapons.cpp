@@ -50,7 +50,8 @@ void Player::InstallWeaponHalf() {
                   .start = &Player::StartWeapons,
                   .update = &Player::StepWeapons,
                   .triggerEnter = &Player::EnterGunVolume,
-                  .triggerExit = &Player::LeaveGunVolume};
+                  .triggerExit = &Player::LeaveGunVolume,
+                  .remove = &Player::RemoveWeapons};
 }
 
 // The emitter is the character's (its projectile records are scene data of the character);
@@ -61,10 +62,15 @@ void Player::AwakeWeapons() {
     if (!view_)
         return;
     NetworkView& v = *view_;
+    // Any copy may ask for the state; only the character's controller says what it holds
+    // and what it picked up.
+    using rpc::Sender;
     rpc::Receive<rpc::Player::RequestUpdateGun>(v, this, &Player::RequestUpdateGun);
-    rpc::Receive<rpc::Player::UpdateGunForPlayerOnline>(v, this, &Player::UpdateGunForPlayerOnline);
-    rpc::Receive<rpc::Player::UpdateCurrentGunForPlayerOnline>(v, this, &Player::UpdateCurrentGunForPlayerOnline);
-    rpc::Receive<rpc::Player::HandlePickupGun>(v, this, &Player::HandlePickupGun);
+    rpc::Receive<rpc::Player::UpdateGunForPlayerOnline>(v, this, &Player::UpdateGunForPlayerOnline,
+                                                        Sender::Controller);
+    rpc::Receive<rpc::Player::UpdateCurrentGunForPlayerOnline>(v, this, &Player::UpdateCurrentGunForPlayerOnline,
+                                                               Sender::Controller);
+    rpc::Receive<rpc::Player::HandlePickupGun>(v, this, &Player::HandlePickupGun, Sender::Controller);
 }
 
 // The starting weapons, on the character's first frame after its spawn set-up.
@@ -182,15 +188,8 @@ void Player::SetupGun(Ref<Gun>& current, int typeGun) {
 void Player::TakeInHand(Gun* chosen, Gun* other) {
     currentGun = chosen;
     chosen->gameObject().SetActive(true);
-    if (auto* emitter = GetComponent<SpawnBullet>()) {
-        emitter->spawnLocator = chosen->spawnLocator;
-        emitter->spawnLocatorMuzzleFlare = chosen->spawnLocatorMuzzleFlare;
-        emitter->shellLocator = chosen->shellLocator;
-        emitter->pelletLocators.clear();
-        if (chosen->spawnLocator)
-            for (Transform* pellet : chosen->spawnLocator->transform().children())
-                emitter->pelletLocators.emplace_back(&pellet->gameObject());
-    }
+    if (auto* emitter = GetComponent<SpawnBullet>())
+        emitter->SetLocators(chosen->spawnLocator.Get(), chosen->spawnLocatorMuzzleFlare.Get(), chosen->shellLocator.Get());
     if (ikPlayer_)
         ikPlayer_->SetEnabled(chosen->typeGun == Gun::TypeGun::Handgun ||
                               chosen->typeGun == Gun::TypeGun::FireGunHandgun);
@@ -221,6 +220,17 @@ void Player::SwapGunForMobile(int id) { Swap(id, false); }
 void Player::SwapGunOnlineForMoblie(int id) { Swap(id, true); }
 void Player::SwapGun() { Swap(SlotInHand() == 1 ? 0 : 1, false); }
 void Player::SwapGunOnline() { Swap(SlotInHand() == 1 ? 0 : 1, true); }
+
+// Online each gun is an object of the room in its own right: removing the character
+// alone would leave both in the room for every later joiner.
+void Player::RemoveWeapons() {
+    auto* client = engine().Get<NetworkClient>();
+    for (Gun* gun : {gun1.Get(), gun2.Get()}) {
+        const NetworkView* v = gun ? gun->GetComponent<NetworkView>() : nullptr;
+        if (client && v && v->viewID() != 0 && v->isMine())
+            client->Destroy(&gun->gameObject());
+    }
+}
 
 // --- Every frame ---------------------------------------------------------------------------
 

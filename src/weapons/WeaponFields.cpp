@@ -1,9 +1,12 @@
 #include "weapons/WeaponFields.h"
 
 #include "character/Player.h"
+#include "weapons/ExplodingProjectile.h"
 #include "weapons/Gun.h"
 #include "weapons/GunItem.h"
 #include "weapons/ParentGunItem.h"
+#include "weapons/ProjectileScript.h"
+#include "weapons/ShowWeapon.h"
 #include "weapons/SpawnBullet.h"
 
 namespace bf {
@@ -11,8 +14,11 @@ namespace bf {
 void RegisterWeaponFields() {
     FieldRegistry::Expose<Gun>("Gun");
     FieldRegistry::Expose<SpawnBullet>("SpawnBullet");
+    FieldRegistry::Expose<ExplodingProjectile>("ExplodingProjectile");
+    FieldRegistry::Expose<ProjectileScript>("ProjectileScript");
     FieldRegistry::Expose<GunItem>("GunItem");
     FieldRegistry::Expose<ParentGunItem>("ParentGunItem");
+    FieldRegistry::Expose<ShowWeapon>("ShowWeapon");
     // The character's weapon half joins its own fields here, where the guns are known:
     // the weapon ids of both slots and of the gun in hand (-1 for none).
     auto player = FieldRegistry::Register<Player>("Player");

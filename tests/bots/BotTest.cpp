@@ -14,6 +14,7 @@
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "weapons/Gun.h"
+#include "weapons/ParentGunItem.h"
 
 namespace bf::test {
 namespace {
@@ -49,12 +50,11 @@ struct BotScene {
     }
     // Weapon `id` in the bot's hand, loaded, in place of the starting weapon in hand.
     Gun* Arm(AI* ai, int id) {
+        engine().StepFrames(2); // the character takes its starting weapons on its first frame
         const std::string name = NetworkTemplates::Of(engine()).GunTemplate(id);
         GameObject* go = client().InstantiateRoomObject(name, Vec3::zero, Quat::identity);
-        Transform* holder = ai->transform().Find("Figure");
-        go->transform().SetParent(holder, false);
+        go->transform().SetParent(ai->transform().Find("Figure"), false);
         auto* gun = go->GetComponent<Gun>();
-        engine().StepFrames(1); // the character takes its starting weapons on its first frame
         Player& player = *ai->player;
         if (player.currentGun)
             player.currentGun->gameObject().SetActive(false);
@@ -110,6 +110,12 @@ TEST(Bots, DeathmatchLevelsAreTwoToFive) {
 TEST(Bots, BattleRoyaleDecisions) {
     BotScene s("BattleRoyale");
     const Vector3 base = s.OpenGround(30);
+    {
+        AI* early = s.Bot(base, 1);
+        s.engine().StepFrames(3);
+        EXPECT_EQ(early->priorityHandle, AI::PriorityHandle::Priority2) << "no zone yet: inside";
+        s.engine().DestroyImmediate(&early->gameObject());
+    }
     GameObject* zoneObject = s.client().InstantiateRoomObject("ForceField", base + Vector3{0, -40, 0}, Quat::identity);
     auto* zone = zoneObject->GetComponent<ForceFieldEffect>();
     s.engine().StepFrames(2);
@@ -137,27 +143,33 @@ TEST(Bots, BattleRoyaleDecisions) {
              s.engine().StepFrames(8);
              EXPECT_TRUE(ai->isFire) << "past 0.04 s facing the target";
          }},
-        {"a flashlight or an empty gun turns the bot to guns on the ground",
+        {"a flashlight sends the bot for a ground gun, which it picks up at the next search; so does an empty gun",
          [&] {
              AI* ai = s.Bot(base, 1);
-             Gun* light = s.Arm(ai, 21);
-             s.Dummy(base + Vector3{8, 0, 0}, 2);
-             GameObject* item = s.client().InstantiateRoomObject("GunItem/AssaultRifle", base + Vector3{25, 0, 0},
-                                                                 Quat::identity);
+             s.Dummy(base + Vector3{20, 0, 0}, 2); // an enemy it leaves alone meanwhile
+             Ref<GameObject> item = s.client().InstantiateRoomObject("GunItem/AssaultRifle", base + Vector3{6, 0, 0},
+                                                                     Quat::identity);
              s.Seconds(1.2f);
+             ASSERT_TRUE(ai->player->currentGun);
+             EXPECT_TRUE(ai->player->currentGun->IsFlashlight()) << "a battle royale starts with the flashlight";
              EXPECT_EQ(ai->typeTarget, AI::TypeTarget::Item);
-             EXPECT_EQ(ai->target.Get(), item);
-             s.engine().DestroyImmediate(&light->gameObject());
-             Gun* empty = s.Arm(ai, 0);
-             s.engine().StepFrames(2); // the gun loads itself on its first frame
-             empty->currentAmmo = 0;
-             empty->maxAmmo = 0;
+             EXPECT_EQ(ai->target.Get(), item.Get());
+             for (int i = 0; i < 600 && ai->player->currentGun && ai->player->currentGun->IsFlashlight(); ++i)
+                 s.engine().StepFrames(1, 1.0f / 60);
+             ASSERT_TRUE(ai->player->currentGun);
+             EXPECT_EQ(ai->player->currentGun->idGun, 0) << "it took the assault rifle";
+             s.engine().StepFrames(2);
+             EXPECT_FALSE(item) << "the ground gun went";
+             Gun* gun = ai->player->currentGun.Get();
+             gun->currentAmmo = 0;
+             gun->maxAmmo = 0;
              s.engine().StepFrames(1);
-             EXPECT_EQ(ai->typeTarget, AI::TypeTarget::Item);
-             empty->currentAmmo = 5;
+             EXPECT_EQ(ai->typeTarget, AI::TypeTarget::Item) << "out of ammunition";
+             gun->currentAmmo = 5;
              s.engine().StepFrames(1);
              EXPECT_EQ(ai->typeTarget, AI::TypeTarget::Player);
-             s.engine().DestroyImmediate(item);
+             for (ParentGunItem* g : s.engine().FindObjectsOfType<ParentGunItem>())
+                 s.engine().DestroyImmediate(&g->gameObject()); // the flashlight it dropped
          }},
         {"a nearer enemy replaces the target only 20 nearer; own team and dead still give the nearest",
          [&] {
@@ -181,6 +193,21 @@ TEST(Bots, BattleRoyaleDecisions) {
                  << "only dead or own team: the nearest, which is the bot itself";
              EXPECT_EQ(ai->target.Get(), &nearer->gameObject()) << "6 apart: kept";
          }},
+        {"a target that vanishes leaves the bot without one, going home",
+         [&] {
+             AI* ai = s.Bot(base, 1);
+             s.Arm(ai, 0);
+             Player* enemy = s.Dummy(base + Vector3{6, 0, 0}, 2);
+             s.Seconds(2.2f);
+             ASSERT_EQ(ai->target.Get(), &enemy->gameObject());
+             s.engine().Destroy(&enemy->gameObject());
+             s.engine().StepFrames(2);
+             EXPECT_EQ(ai->target.Get(), nullptr);
+             EXPECT_FALSE(ai->isAttack);
+             EXPECT_TRUE(Vec3::Approximately(ai->agent->destination(), ai->firstPosition) ||
+                         Vec3::Distance(ai->agent->destination(), ai->firstPosition) < 0.5f)
+                 << "home";
+         }},
         {"outside the zone it runs for the centre and ignores enemies",
          [&] {
              AI* ai = s.Bot(base + Vector3{30, 0, 0}, 1);
@@ -201,7 +228,7 @@ TEST(Bots, BattleRoyaleDecisions) {
              AI* ai = s.Bot(base, 1);
              s.Arm(ai, 0);
              s.Dummy(base + Vector3{5, 0, 0}, 2);
-             for (int i = 0; i < 150; ++i) {
+             for (int i = 0; i < 300; ++i) {
                  s.engine().StepFrames(1);
                  if (ai->isAttack) {
                      EXPECT_EQ(ai->destination.y, 0);

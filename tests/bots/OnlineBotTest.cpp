@@ -35,8 +35,12 @@ struct OnlineBots : GamePeers {
             AddEngine();
             ASSERT_NO_FATAL_FAILURE(JoinRoom(engines.size() - 1, nick));
         }
-        for (auto& e : engines)
+        // One load per round of frames: each builds the island's navigation mesh, which holds
+        // its engine for a second or more, and the other keeps answering the server meanwhile.
+        for (auto& e : engines) {
             e->LoadScene("BattleRoyale");
+            Step();
+        }
         StepFor(3);
         for (size_t peer = 0; peer < 2; ++peer)
             Match(peer).maxTimeWaitingForPlayer = 1e6f; // keep searching: no bot records

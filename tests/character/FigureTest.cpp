@@ -2,7 +2,9 @@
 // states, and the skin component's rules.
 #include "CharacterScene.h"
 #include "character/CharacterAnimator.h"
+#include "character/SkinLooks.h"
 #include "character/SkinPlayer.h"
+#include "content/ContentLibrary.h"
 #include "network/NetworkTemplates.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/audio/AudioSource.h"
@@ -136,6 +138,35 @@ TEST_F(FigureTest, SkinsAppliedPreviewedAndDefaulted) {
     EXPECT_EQ(skin->skinnedMesh->mesh, skin->listMesh[5]);
     skin->SetSkinInGameplay(-3);
     EXPECT_EQ(skin->idSkin, 0);
+}
+
+// Skins differ in build as well as in gear: thinner or thicker limbs, a deeper or wider
+// torso, drawn about the same joints.
+TEST_F(FigureTest, SkinsHaveTheirOwnBuildOnTheSameJoints) {
+    const ContentLibrary& library = ContentLibrary::Shared();
+    const std::vector<std::string> joints = library.FindModel("player")->JointNames();
+    const auto& meshes = SkinMeshes(library);
+    ASSERT_EQ(meshes.size(), 14u);
+    // The extent on one axis of the vertices that follow `joint`, in the joint's space.
+    auto extent = [&](int skin, const char* joint, int axis) {
+        const auto at = std::find(joints.begin(), joints.end(), joint);
+        const float index = static_cast<float>(at - joints.begin() + 1);
+        float lo = 1e9f, hi = -1e9f;
+        for (const SkinnedVertex& v : meshes[static_cast<size_t>(skin)]->vertices)
+            if (v.joint == index)
+                lo = std::min(lo, v.position[axis]), hi = std::max(hi, v.position[axis]);
+        return hi - lo;
+    };
+    constexpr int kSoldier = 0, kPolice = 1, kNinja = 2, kChef = 12;
+    for (const char* limb : {"UpLeg_Left_jnt", "Arm_Right_jnt"}) {
+        EXPECT_LT(extent(kNinja, limb, 0), extent(kPolice, limb, 0)) << limb;
+        EXPECT_LT(extent(kPolice, limb, 0), extent(kSoldier, limb, 0)) << limb;
+    }
+    EXPECT_GT(extent(kChef, "Hips_jnt", 2), 1.2f * extent(kPolice, "Hips_jnt", 2)) << "a deep belly";
+    EXPECT_GT(extent(kSoldier, "Hips_jnt", 0), extent(kPolice, "Hips_jnt", 0));
+    EXPECT_FLOAT_EQ(extent(kNinja, "Hand_Left_jnt", 0), extent(kChef, "Hand_Left_jnt", 0)) << "hands keep their size";
+    // Heights stay, so the head and its headwear sit where every skin's anchors expect.
+    EXPECT_FLOAT_EQ(extent(kNinja, "UpLeg_Left_jnt", 1), extent(kChef, "UpLeg_Left_jnt", 1));
 }
 
 } // namespace

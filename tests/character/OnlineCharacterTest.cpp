@@ -13,8 +13,11 @@
 #include "match/ForceFieldEffect.h"
 #include "match/MatchNetworkManager.h"
 #include "match/MatchScene.h"
+#include "network/ConnectAndJoinRandomRoom.h"
 #include "network/Matchmaking.h"
 #include "network/NetworkBodySync.h"
+#include "network/Rpc.h"
+#include "network/RpcCatalogue.h"
 #include "network/NetworkSmoothing.h"
 #include "platform/net/NetworkClient.h"
 #include "platform/net/NetworkView.h"
@@ -162,12 +165,14 @@ TEST_F(OnlineCharacter, AKillIsCreditedOnTheKillersPeerOnlyAndTheVictimRespawns)
 // A player who joins after the characters were made still learns their looks, names and
 // teams: the owners' calls stay in the room for late joiners.
 TEST_F(OnlineCharacter, ALateJoinerSeesTheSkinsNamesAndTeams) {
-    Engine& carol = AddEngine();
-    carol.LoadScene("Deathmatch"); // the match scene joins the room
+    Engine& carol = AddEngine(/*autoConnect=*/false);
+    carol.LoadScene("Deathmatch");
     carol.Frame(1.0f / 120);
     {
         EngineScope scope(carol);
         G::Instance->modeGame = mode;
+        // The test joins the others' room itself, after the scene is up.
+        carol.FindObjectOfType<ConnectAndJoinRandomRoom>()->SetEnabled(false);
     }
     JoinRoom(2, "CAROL");
     Player* alice = nullptr;
@@ -202,6 +207,41 @@ TEST_F(OnlineCharacter, ADeathWithoutAKillerReportsTheVictim) {
     EXPECT_EQ(own[0]->numberKill, 0);
     EXPECT_EQ(Match(0).kill, 0);
     ASSERT_TRUE(StepUntil([&] { return Match(0).team1Kill == 1; }));
+}
+
+// A hostile peer that sends another's character state is ignored on both peers: Alice
+// sends, through her copy of Bob, what only Bob may say about himself.
+TEST_F(OnlineCharacter, AnotherPeersStateForgedByAliceIsIgnored) {
+    Player* bobOnAlice = CopyOn(0, 1);
+    ASSERT_TRUE(bobOnAlice);
+    {
+        EngineScope scope(*engines[0]);
+        NetworkView& forged = *bobOnAlice->view();
+        rpc::Send<rpc::Player::SyncHP>(forged, 1.0f);
+        rpc::Send<rpc::Player::SyncSP>(forged, 0.0f);
+        rpc::Send<rpc::Player::SetSkin>(forged, 1);
+        rpc::Send<rpc::Player::SyncNamePlayerAndID>(forged, "MALLORY", 0);
+        rpc::Send<rpc::Player::SetDeath>(forged, ids[0], true);
+        rpc::Send<rpc::Player::SyncAnimatorBool>(forged, "Jump_b", true);
+    }
+    StepFor(20);
+    for (Player* bob : {own[1].Get(), bobOnAlice}) {
+        SCOPED_TRACE(bob == bobOnAlice ? "Alice's copy" : "Bob's own");
+        EXPECT_EQ(bob->hp, 100);
+        EXPECT_EQ(bob->armor, 100);
+        EXPECT_EQ(bob->idSkin, 8);
+        EXPECT_EQ(bob->namePlayer, "BOB");
+        EXPECT_EQ(bob->idTeam, 1);
+        EXPECT_FALSE(bob->isDeath);
+    }
+    EXPECT_FALSE(bobOnAlice->GetComponent<Animator>()->GetBool("Jump_b"));
+    EXPECT_EQ(own[0]->numberKill, 0);
+    // Bob's own word still goes through.
+    {
+        EngineScope scope(*engines[1]);
+        rpc::Send<rpc::Player::SyncNamePlayerAndID>(*own[1]->view(), "ROBERT", 1);
+    }
+    ASSERT_TRUE(StepUntil([&] { return bobOnAlice->namePlayer == "ROBERT"; }));
 }
 
 // A "SetDeath" naming a view this peer does not know is taken without a killer.

@@ -9,7 +9,7 @@
 #include <set>
 
 #include "content/ContentLibrary.h"
-#include "content/ParticleProbe.h"
+#include "platform/render/ParticleSystem.h"
 #include "match/FaceCamera.h"
 #include "content/Layers.h"
 #include "content/MapBuilder.h"
@@ -72,9 +72,19 @@ struct Arena {
     const std::vector<MapPoint>& Points(std::string_view list) const { return map->FindPoints(list)->points; }
 };
 
-Arena& Shared(int mapId) {
+// Built once per map for all the cases, and gone before the program exits: an engine
+// taken down by the exit handlers would log after the logging registry is gone.
+std::map<int, std::unique_ptr<Arena>>& Arenas() {
     static std::map<int, std::unique_ptr<Arena>> arenas;
-    auto& a = arenas[mapId];
+    return arenas;
+}
+struct ArenasGone : ::testing::Environment {
+    void TearDown() override { Arenas().clear(); }
+};
+const ::testing::Environment* const kArenasGone = ::testing::AddGlobalTestEnvironment(new ArenasGone);
+
+Arena& Shared(int mapId) {
+    auto& a = Arenas()[mapId];
     if (!a)
         a = std::make_unique<Arena>(mapId);
     return *a;
@@ -346,12 +356,12 @@ TEST_P(ArenaTable, TheOfflineRootHasTheLayoutTheMissionsFindTheirPartsBy) {
                 EXPECT_EQ(go->tag(), "Portal");
                 EXPECT_EQ(go->layer(), layer::Enemy);
                 EXPECT_NE(go->GetComponent<BoxCollider>(), nullptr);
-                EXPECT_TRUE(HasParticleSystem(*go));
+                EXPECT_TRUE(go->GetComponent<ParticleSystem>() != nullptr);
                 break;
             case Expect::LastIsCore: {
                 Transform* last = go->transform().GetChild(go->transform().childCount() - 1);
                 EXPECT_EQ(last->gameObject().name(), "PortalCore");
-                EXPECT_TRUE(HasParticleSystem(last->gameObject()));
+                EXPECT_TRUE(last->gameObject().GetComponent<ParticleSystem>() != nullptr);
                 break;
             }
             case Expect::OnMesh: {

@@ -13,13 +13,13 @@ TEST(Effects, EveryPresetEmitsHeadlessAndTheOneShotsEndByThemselves) {
     struct Case {
         Effect effect;
         bool endsByItself;
-        RenderMode mode;
+        BlendMode mode;
     };
     const Case cases[] = {
-        {Effect::MuzzleFlash, true, RenderMode::Additive},  {Effect::Sparks, true, RenderMode::Additive},
-        {Effect::Smoke, false, RenderMode::Transparent},    {Effect::Flame, false, RenderMode::Additive},
-        {Effect::Explosion, true, RenderMode::Additive},    {Effect::PortalSwirl, false, RenderMode::Additive},
-        {Effect::ProtectionGlow, false, RenderMode::Additive},
+        {Effect::MuzzleFlash, true, BlendMode::Additive},  {Effect::Sparks, true, BlendMode::Additive},
+        {Effect::Smoke, false, BlendMode::Transparent},    {Effect::Flame, false, BlendMode::Additive},
+        {Effect::Explosion, true, BlendMode::Additive},    {Effect::PortalSwirl, false, BlendMode::Additive},
+        {Effect::ProtectionGlow, false, BlendMode::Additive},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(EffectName(c.effect)));

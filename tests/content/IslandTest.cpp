@@ -124,7 +124,8 @@ TEST_F(Island, ForEveryCornerCentreThePointsStartInsideAndTheLastDiscStaysOnWalk
 }
 
 // Button i of the spawn map sits over spawn point i as the footprint draws it, on land,
-// and starts as a free spot: its marker hidden, no click action yet.
+// and starts as a free spot, locked until the local identity record is found: its marker
+// hidden, its click wired to the map's choice.
 TEST_F(Island, EverySpawnButtonLiesOverItsPointOnTheFootprint) {
     GameObject* list = e.Find("CanvasSpawnPosition/CanvasSelectSpawnPosition/MapArea/ListSpawnPosition");
     GameObject* picture = e.Find("CanvasSpawnPosition/CanvasSelectSpawnPosition/MapArea/Footprint");
@@ -150,7 +151,8 @@ TEST_F(Island, EverySpawnButtonLiesOverItsPointOnTheFootprint) {
         EXPECT_GT(std::fabs(ground.r - sea.r) + std::fabs(ground.g - sea.g) + std::fabs(ground.b - sea.b), 0.1f);
         const Button* button = pin.GetComponent<Button>();
         ASSERT_TRUE(button);
-        EXPECT_EQ(button->onClick.listenerCount(), 0);
+        EXPECT_EQ(button->onClick.listenerCount(), 1);
+        EXPECT_FALSE(button->interactable());
         ASSERT_GE(pin.transform().childCount(), 1);
         EXPECT_FALSE(pin.transform().GetChild(0)->gameObject().activeSelf());
         EXPECT_TRUE(pin.transform().GetChild(0)->gameObject().GetComponent<Image>());

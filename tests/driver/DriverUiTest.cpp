@@ -6,6 +6,8 @@
 #include "platform/input/Input.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Joystick.h"
+#include "platform/ui/RectMask2D.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UITestFixture.h"
@@ -165,6 +167,19 @@ TEST_F(DriverUiTest, DragMovesInCanvasUnits) {
     Ask(R"({"cmd":"frames","n":1})");
     EXPECT_FLOAT_EQ(slider->value(), 0.25f);
     EXPECT_FALSE(slider->isPointerDown());
+}
+
+TEST_F(DriverUiTest, DragScrollsAListByTheDistanceMoved) {
+    Image* view = MakeImage("List", canvas, {1000, 400}, {200, 200});
+    view->gameObject().AddComponent<RectMask2D>();
+    GameObject* content = MakeRect("Content", &view->gameObject(), {0, -400}, {200, 600});
+    MakeButton("Item", content, {0, 500}, {200, 100}, nullptr);
+    auto* scroll = view->gameObject().AddComponent<ScrollRect>();
+    scroll->content = content->GetComponent<RectTransform>();
+    scroll->inertia = false;
+    Ask(R"({"cmd":"drag","path":"Canvas/List/Content/Item","dx":0,"dy":150})");
+    Ask(R"({"cmd":"frames","n":1})");
+    EXPECT_FLOAT_EQ(content->GetComponent<RectTransform>()->anchoredPosition.y, -250);
 }
 
 TEST_F(DriverUiTest, SticksHoldTheirValueUntilReleased) {

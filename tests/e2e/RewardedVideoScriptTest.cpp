@@ -69,7 +69,8 @@ TEST(RewardedVideoScript, WatchedFromTheMenuInTheWindowPaysTheMoney) {
     EXPECT_GT(ChangedShare(menu, video), 0.6) << "the video covers the menu";
     // Neither the green Play button nor the green offer shows through.
     auto green = [](Color c) { return c.g > c.r + 0.2f && c.g > c.b + 0.2f; };
-    for (Vector2 at : {Vector2{640, 180}, Vector2{1240, 550}}) {
+    // Inside the Play button below its label, and inside the offer above its label (y from the bottom).
+    for (Vector2 at : {Vector2{1105, 230}, Vector2{1100, 570}}) {
         EXPECT_TRUE(green(menu.At(int(at.x), int(at.y)))) << "the menu moved: " << at.x << ", " << at.y;
         EXPECT_FALSE(green(video.At(int(at.x), int(at.y)))) << at.x << ", " << at.y;
     }

@@ -22,7 +22,7 @@ struct BattleRoyale : ::testing::Test {
         game.JoinLocalRoom();
         match = &game.Open("BattleRoyale");
         setup = StandInRoomSetup::ReplaceIn(*game.engine);
-        map = game.engine->CreateGameObject("ListSpawnPosition")->AddComponent<StandInSpawnMap>();
+        map = StandInSpawnMap::ReplaceIn(*game.engine);
         for (int i = 0; i < 10; ++i) {
             GameObject* point = game.engine->CreateGameObject("Spawn" + std::to_string(i));
             point->transform().SetPositionAndRotation({float(i), 5, 2.0f * float(i)},

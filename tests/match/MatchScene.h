@@ -9,6 +9,7 @@
 
 #include "match/EndGamePanel.h"
 #include "match/GameManager.h"
+#include "match/ListSpawnPosition.h"
 #include "character/EnemyAttacker.h"
 #include "match/MatchAds.h"
 #include "match/MatchCharacter.h"
@@ -48,6 +49,13 @@ public:
             local->idSpawnPosition = position;
     }
     void ButtonSpawnPositionForBot(int position) override { forBots.push_back(position); }
+
+    // Takes the place of the scene's own spawn map.
+    static StandInSpawnMap* ReplaceIn(Engine& engine) {
+        if (ListSpawnPosition* real = engine.FindObjectOfType<ListSpawnPosition>(true))
+            engine.DestroyImmediate(real);
+        return engine.CreateGameObject("ListSpawnPosition")->AddComponent<StandInSpawnMap>();
+    }
 };
 
 class StandInRoomSetup : public MatchRoomSetup {

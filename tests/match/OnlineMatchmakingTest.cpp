@@ -30,6 +30,7 @@ protected:
         ServerConfig config;
         config.port = 0;
         config.sendIntervalMs = 0;
+        config.peerTimeoutMs = 60000; // one engine's scene build leaves the others quiet
         server = std::make_unique<RoomServer>(config);
         std::string error;
         ASSERT_TRUE(server->Start(&error)) << error;
@@ -50,7 +51,6 @@ protected:
         e.Get<KeyValueStore>()->SetInt("SizeRoom", 10);
         e.LoadScene(typeGame);
         e.Frame(1.0f / 120);
-        e.CreateGameObject("ConnectAndJoinRandomRoom")->AddComponent<ConnectAndJoinRandomRoom>();
         return e;
     }
     NetworkClient& Client(size_t i) { return *engines[i]->Get<NetworkClient>(); }

@@ -194,7 +194,7 @@ TEST(QuitOnline, CostsFifteenInStartOrPlayingOnly) {
     for (const Case& c : cases) {
         TempDir dir;
         {
-            auto engine = CreateGame({.profilePath = dir / "profile.db", .seed = 1, .headless = true});
+            auto engine = CreateGame({.profilePath = dir / "profile.db", .seed = 1, .headless = true, .network = {.autoConnect = false}});
             PlayerPrefs::SetInt("Elo", 100);
             engine->LoadScene(c.scene);
             engine->StepFrames(2);

@@ -30,9 +30,11 @@ protected:
         ASSERT_NO_FATAL_FAILURE(StartServer());
         for (int i = 0; i < peerCount; ++i)
             Join(std::string(1, static_cast<char>('a' + i)));
+        // One load per round of frames: a scene that builds a navigation mesh holds its
+        // engine for a second or more, and the others keep answering the server meanwhile.
         for (auto& e : engines) {
             e->LoadScene(scene);
-            e->Frame(1.0f / 120);
+            Step();
         }
         StepFor(2);
         ASSERT_TRUE(Client(0).isMasterClient());
@@ -75,6 +77,26 @@ TEST_F(TwoPeers, TheMastersClockReachesTheOtherPeerOnceAWholeSecond) {
     EXPECT_EQ(static_cast<int>(b.maxTimeGameplay), static_cast<int>(Match(0).maxTimeGameplay));
     EXPECT_EQ(TextOf(1, "Canvas/Clock/TimeGameplayText"), "03:16");
     EXPECT_EQ(TextOf(0, "Canvas/Clock/TimeGameplayText"), "03:16");
+}
+
+// Only the master runs the clocks: a peer that sends them is refused everywhere, itself
+// included, and the master's next second still reaches it.
+TEST_F(TwoPeers, AClockSentByAPeerThatIsNotTheMasterIsIgnored) {
+    G& a = Match(0);
+    G& b = Match(1);
+    const float before = a.maxTimeGameplay;
+    {
+        EngineScope scope(*engines[1]);
+        b.SyncTimeGameplay_RPC(5);
+        b.SyncTimeCountdown_RPC(14);
+    }
+    StepFor(5);
+    EXPECT_GT(a.maxTimeGameplay, before - 1);
+    EXPECT_GT(b.maxTimeGameplay, before - 1);
+    EXPECT_EQ(a.timeCountdown, 0);
+    EXPECT_EQ(b.timeCountdown, 0);
+    StepFor(120);
+    EXPECT_EQ(static_cast<int>(b.maxTimeGameplay), static_cast<int>(a.maxTimeGameplay));
 }
 
 TEST_F(TwoPeers, TeamScoresAndTheKillFeedAreTheSameOnBothPeers) {

@@ -9,6 +9,7 @@
 #include "menu/MenuScene.h"
 #include "platform/input/Screen.h"
 #include "platform/ui/EventTrigger.h"
+#include "platform/ui/RectMask2D.h"
 #include "platform/ui/Selectable.h"
 
 using namespace bf;
@@ -52,6 +53,16 @@ bool Overlap(const Rect& a, const Rect& b) {
            b.min.y + kTouch < a.max.y;
 }
 
+// The part of a widget a finger can reach: its rect cut by every RectMask2D above it
+// (a list scrolled under its window is not on screen there).
+Rect Reachable(const GameObject& go) {
+    Rect r = go.GetComponent<RectTransform>()->worldRect();
+    for (Transform* t = go.transform().parent(); t; t = t->parent())
+        if (t->gameObject().GetComponent<RectMask2D>())
+            r = r.Intersect(t->gameObject().GetComponent<RectTransform>()->worldRect());
+    return r;
+}
+
 bool IsAncestor(const GameObject& a, const GameObject& b) {
     for (Transform* t = b.transform().parent(); t; t = t->parent())
         if (&t->gameObject() == &a)
@@ -78,13 +89,14 @@ void CheckScreen(MenuScene& menu, const Screenful& screen, Vector2 size) {
     }
     ASSERT_FALSE(widgets.empty());
     const Rect screenRect{{0, 0}, size};
+    std::erase_if(widgets, [](const GameObject* w) { return Reachable(*w).empty(); });
     for (size_t i = 0; i < widgets.size(); ++i) {
-        const Rect a = widgets[i]->GetComponent<RectTransform>()->worldRect();
+        const Rect a = Reachable(*widgets[i]);
         EXPECT_TRUE(screenRect.Contains(a.min) && screenRect.Contains(a.max)) << PathOf(*widgets[i]) << " leaves the screen";
         for (size_t j = i + 1; j < widgets.size(); ++j) {
             if (widgets[i] == widgets[j] || IsAncestor(*widgets[i], *widgets[j]) || IsAncestor(*widgets[j], *widgets[i]))
                 continue;
-            const Rect b = widgets[j]->GetComponent<RectTransform>()->worldRect();
+            const Rect b = Reachable(*widgets[j]);
             EXPECT_FALSE(Overlap(a, b)) << PathOf(*widgets[i]) << " overlaps " << PathOf(*widgets[j]);
         }
     }

@@ -29,6 +29,13 @@ struct MenuScene : HeadlessGame {
         StartMenu();
         engine->StepSeconds(1.1f);
     }
+    // A profile whose first run is done, with this much to spend.
+    void Balance(int money, int gem) {
+        store.SetString("FirstMoney", "OK");
+        store.SetString("FirstGem", "OK");
+        store.SetInt("Money", money);
+        store.SetInt("Gem", gem);
+    }
     // A player who chose a name before, so that no name panel covers the menu.
     void Named() {
         store.SetString("FirstPlayername", "OK");

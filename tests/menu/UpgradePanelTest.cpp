@@ -29,13 +29,6 @@ const std::string kGem = "Canvas/Header/Gem/GemText";
 
 struct Upgrades : MenuScene {
     Upgrades() { Named(); }
-    // A profile whose first run is done, with this much to spend.
-    void Balance(int money, int gem) {
-        store.SetString("FirstMoney", "OK");
-        store.SetString("FirstGem", "OK");
-        store.SetInt("Money", money);
-        store.SetInt("Gem", gem);
-    }
     std::string Button(const Track& t, const char* which) { return kHome + t.panel + "/" + which; }
     std::string Price(const Track& t, const char* which) { return Button(t, which) + "/Plate/Price"; }
     Color Plate(const Track& t, const char* which) {

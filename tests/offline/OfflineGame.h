@@ -7,6 +7,7 @@
 #include "../match/MatchScene.h"
 #include "match/MatchNetworkManager.h"
 #include "offline/Enemy.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace bf::test {
 
@@ -58,6 +59,12 @@ struct OfflineGame : MatchScene {
         for (Enemy* e : Enemies(false))
             engine->DestroyImmediate(&e->gameObject());
         engine->StepFrames(1);
+    }
+    // Puts a character (or any body) at `at` for the next physics step.
+    static void Teleport(Component& c, Vector3 at) {
+        c.transform().SetPosition(at);
+        if (auto* body = c.GetComponent<Rigidbody>())
+            body->MovePosition(at);
     }
     // A template placed at `at`, after its first frame.
     Enemy* Place(const std::string& name, Vector3 at) {

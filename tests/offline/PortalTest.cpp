@@ -105,5 +105,21 @@ TEST(Portal, FallsStopsItsParticlesAndGoesAfterAMomentAndTheLastWins) {
     EXPECT_EQ(match.money - money, 50);
 }
 
+TEST(Portal, ItsZombiesCountPastTheLevelsBudgetWithoutACounterOrAWin) {
+    OfflineGame game;
+    G& match = game.Start("Level", 3);
+    game.engine->StepSeconds(1, 1.0f / 30);
+    game.StopWaves(true);
+    game.match().mainPlayer = nullptr;
+    match.zombieKilled = match.maxZombie; // every zombie of the level's own waves fell
+    match.bossKilled = match.maxBoss;
+    Portals(game).at(0)->time = 74.9f;
+    for (int kill = 0; kill < 3; ++kill)
+        ASSERT_TRUE(game.Kill());
+    EXPECT_EQ(match.zombieKilled, match.maxZombie + 3);
+    EXPECT_FALSE(match.zombieKilledText) << "Destroy shows no kill counter";
+    EXPECT_EQ(match.statusGame, G::StatusGame::Playing) << "kills do not win a Destroy level";
+}
+
 } // namespace
 } // namespace bf::test

@@ -42,15 +42,20 @@ protected:
         config.messageBurst *= wallSpeedUp;
         config.bytesPerSecond *= wallSpeedUp;
         config.byteBurst *= wallSpeedUp;
+        // The engines share one thread: while one builds a gameplay scene (seconds on a
+        // loaded machine) the others are quiet, and must not count as gone.
+        config.peerTimeoutMs = 60000;
         server = std::make_unique<RoomServer>(config);
         std::string error;
         ASSERT_TRUE(server->Start(&error)) << error;
     }
     // A fresh game engine that will connect to the server, after the ones before it.
-    Engine& AddEngine() {
+    // `autoConnect` off: a match scene loaded before JoinRoom does not connect by itself.
+    Engine& AddEngine(bool autoConnect = true) {
         NetworkSettings settings;
         settings.port = server->port();
         settings.hostWhenAbsent = false;
+        settings.autoConnect = autoConnect;
         engines.push_back(CreateGame({.profilePath = "", .seed = 7, .headless = true, .network = settings}));
         return *engines.back();
     }

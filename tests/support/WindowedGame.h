@@ -35,7 +35,7 @@ protected:
         if (!display || !*display)
             setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
-        engine = CreateGame({.profilePath = "", .seed = 1, .headless = false});
+        engine = CreateGame({.profilePath = "", .seed = 1, .headless = false, .network = {.autoConnect = false}});
         renderer = engine->Get<Renderer>();
         if (!renderer->hasWindow())
             GTEST_SKIP() << "no display and no EGL: an OpenGL 3.3 context could not be created";

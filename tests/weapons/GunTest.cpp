@@ -73,7 +73,7 @@ TEST_F(GunTest, WeaponWithoutReserveFiresItsMagazineEmpty) {
     gun->OnPointerDownFire();
     engine->StepSeconds(6, 1.0f / 30);
     EXPECT_EQ(emitter->shotsFired, 3);
-    EXPECT_EQ(emitter->lastBombType, 7);
+    EXPECT_EQ(emitter->bombType, 7);
     EXPECT_EQ(gun->currentAmmo, 0);
     EXPECT_FALSE(Bool("Reload_b"));
 }

@@ -143,7 +143,7 @@ TEST_F(SlotsTest, FireAndReloadThroughTheHudUpdateTheAmmunitionText) {
     engine->StepFrames(1);
     EXPECT_EQ(gun->currentAmmo, full);
     EXPECT_EQ(player->gun2->currentAmmo, player->gun2->ammo - 1);
-    EXPECT_EQ(emitter->lastIdGun, -1) << "offline shots carry no weapon id";
+    EXPECT_EQ(emitter->idGun, player->gun2->idGun) << "the kill credit names the gun in hand";
     EXPECT_EQ(emitter->shotsFired, 2);
 }
 

@@ -88,8 +88,8 @@ bool NavMesh::Build() {
         ResetCrowd();
         return false;
     }
-    spdlog::info("navigation mesh: {} polygons in {} tiles, built in {:.1f} ms", result.polygons, result.tiles,
-                 result.milliseconds);
+    spdlog::info("navigation mesh: {} polygons in {} tiles, {} in {:.1f} ms", result.polygons, result.tiles,
+                 result.fromMemo ? "taken from an identical earlier build" : "built", result.milliseconds);
     ResetCrowd();
     return true;
 }

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
+#include <deque>
+#include <mutex>
 
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
@@ -138,6 +141,76 @@ TileOutput BuildTile(RecastLog& log, const rcConfig& base, const TileInput& in, 
     return out;
 }
 
+// The last few builds by their exact input, for every engine of the process. A build is a
+// pure function of the triangles and the settings, and a test program loads the same map
+// in engine after engine: the island alone takes most of a second each time. Each entry
+// keeps its tiles as Detour made them, before a mesh took them over.
+class BuildMemo {
+public:
+    struct Entry {
+        std::vector<Vector3> vertices;
+        std::vector<int> indices;
+        NavMeshBuildSettings settings;
+        dtNavMeshParams params{};
+        std::vector<std::vector<unsigned char>> tiles;
+        int polygons = 0;
+    };
+
+    static BuildMemo& Shared() {
+        static BuildMemo memo;
+        return memo;
+    }
+
+    // A new mesh made from the tiles of an identical earlier build; no mesh when there
+    // was none.
+    NavMeshBuildResult Find(const std::vector<Vector3>& vertices, const std::vector<int>& indices,
+                            const NavMeshBuildSettings& settings) {
+        std::lock_guard lock(mutex_);
+        for (const Entry& e : entries_) {
+            if (e.indices != indices || e.vertices != vertices || !Same(e.settings, settings))
+                continue;
+            NavMeshData mesh(dtAllocNavMesh());
+            if (!mesh || dtStatusFailed(mesh->init(&e.params)))
+                return {};
+            for (const auto& tile : e.tiles) {
+                const int size = static_cast<int>(tile.size());
+                auto* data = static_cast<unsigned char*>(dtAlloc(size, DT_ALLOC_PERM));
+                if (!data)
+                    return {};
+                std::memcpy(data, tile.data(), tile.size());
+                if (dtStatusFailed(mesh->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) {
+                    dtFree(data);
+                    return {};
+                }
+            }
+            NavMeshBuildResult result;
+            result.mesh = std::move(mesh);
+            result.polygons = e.polygons;
+            result.tiles = static_cast<int>(e.tiles.size());
+            result.fromMemo = true;
+            return result;
+        }
+        return {};
+    }
+
+    void Store(Entry entry) {
+        std::lock_guard lock(mutex_);
+        entries_.push_front(std::move(entry));
+        if (entries_.size() > kCapacity)
+            entries_.pop_back();
+    }
+
+private:
+    static constexpr size_t kCapacity = 8; // the island and the seven arenas
+    static bool Same(const NavMeshBuildSettings& a, const NavMeshBuildSettings& b) {
+        return a.agentRadius == b.agentRadius && a.agentHeight == b.agentHeight && a.agentMaxClimb == b.agentMaxClimb &&
+               a.agentMaxSlope == b.agentMaxSlope && a.cellSize == b.cellSize && a.cellHeight == b.cellHeight &&
+               a.tileSize == b.tileSize;
+    }
+    std::mutex mutex_;
+    std::deque<Entry> entries_;
+};
+
 } // namespace
 
 NavMeshBuildResult NavMeshBuilder::Build(const std::vector<Vector3>& vertices, const std::vector<int>& indices,
@@ -146,6 +219,11 @@ NavMeshBuildResult NavMeshBuilder::Build(const std::vector<Vector3>& vertices, c
     auto start = std::chrono::steady_clock::now();
     if (indices.size() < 3 || vertices.empty())
         return result;
+    if (NavMeshBuildResult known = BuildMemo::Shared().Find(vertices, indices, s); known.mesh) {
+        known.milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        return known;
+    }
+    BuildMemo::Entry memo{vertices, indices, s, {}, {}, 0};
     RecastLog log;
     const float* verts = &vertices[0].x; // glm vectors are three packed floats
     const int vertexCount = static_cast<int>(vertices.size());
@@ -195,6 +273,7 @@ NavMeshBuildResult NavMeshBuilder::Build(const std::vector<Vector3>& vertices, c
         spdlog::error("navigation mesh: Detour refused {} x {} tiles", tilesX, tilesZ);
         return result;
     }
+    memo.params = params;
 
     // Which triangles each tile sees, its border included.
     std::vector<unsigned char> areas(static_cast<size_t>(triangleCount), RC_NULL_AREA);
@@ -231,12 +310,14 @@ NavMeshBuildResult NavMeshBuilder::Build(const std::vector<Vector3>& vertices, c
             TileOutput tile = BuildTile(log, cfg, tiles[static_cast<size_t>(z * tilesX + x)], x, z);
             tiles[static_cast<size_t>(z * tilesX + x)] = {}; // its input is no longer needed
             if (tile.data) {
+                std::vector<unsigned char> copy(tile.data, tile.data + tile.size);
                 if (dtStatusFailed(mesh->addTile(tile.data, tile.size, DT_TILE_FREE_DATA, 0, nullptr))) {
                     dtFree(tile.data);
                     spdlog::error("navigation mesh: Detour refused tile ({}, {})", x, z);
                 } else {
                     result.polygons += tile.polygons;
                     ++result.tiles;
+                    memo.tiles.push_back(std::move(copy));
                 }
             }
             if (++done >= nextReport && done < total) {
@@ -247,8 +328,11 @@ NavMeshBuildResult NavMeshBuilder::Build(const std::vector<Vector3>& vertices, c
 
     result.milliseconds =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    if (result.polygons > 0)
+    if (result.polygons > 0) {
         result.mesh = std::move(mesh);
+        memo.polygons = result.polygons;
+        BuildMemo::Shared().Store(std::move(memo));
+    }
     return result;
 }
 

@@ -31,12 +31,14 @@ struct NavMeshBuildResult {
     int polygons = 0;
     int tiles = 0;     // tiles holding polygons
     double milliseconds = 0;
+    bool fromMemo = false; // made from the tiles of an identical earlier build in this process
 };
 
 class NavMeshBuilder {
 public:
     // `indices` holds three vertex indices per triangle, counter-clockwise seen from the
-    // side a walker stands on.
+    // side a walker stands on. The same input as one of the last few builds of the process
+    // takes that build's tiles instead of building them again.
     static NavMeshBuildResult Build(const std::vector<Vector3>& vertices, const std::vector<int>& indices,
                                     const NavMeshBuildSettings& settings);
 };

@@ -20,6 +20,10 @@ struct NetworkSettings {
     // and the game may then host the server itself (see NetworkClient::SetServerFallback).
     float loopbackTimeoutSeconds = 0.5f;
     bool hostWhenAbsent = true;
+    // Whether an online match scene connects on its own when it starts. Tests that load
+    // those scenes without a room server of their own turn it off, so that they reach no
+    // server (and no other test's) at all.
+    bool autoConnect = true;
 
     // "HOST:PORT" with a port of 1..65535. False, with `error` set and nothing changed,
     // for anything else.

@@ -10,7 +10,7 @@ namespace bf {
 
 // How a surface meets what is already drawn. Opaque writes depth; Transparent blends by
 // alpha and Additive adds light, both drawn after the opaque ones, back to front.
-enum class RenderMode { Opaque, Transparent, Additive };
+enum class BlendMode { Opaque, Transparent, Additive };
 
 // The look of a surface, shared by every renderer that holds it (as shared_ptr). Colour
 // properties are named as in the engine's shaders:
@@ -21,9 +21,9 @@ enum class RenderMode { Opaque, Transparent, Additive };
 class Material {
 public:
     Material() = default;
-    explicit Material(Color color, RenderMode mode = RenderMode::Opaque) : renderMode(mode), color_(color) {}
+    explicit Material(Color color, BlendMode mode = BlendMode::Opaque) : renderMode(mode), color_(color) {}
 
-    RenderMode renderMode = RenderMode::Opaque;
+    BlendMode renderMode = BlendMode::Opaque;
 
     Color color() const { return color_; }
     void SetColor(Color c) { color_ = c; } // the same as SetColor("_Color", c)

@@ -318,8 +318,8 @@ void ScenePass::BeginFrame(const Lists& lists, const RenderSettings& settings, f
         d.color = m->finalColor();
         d.emission = m->emission();
         d.layerBit = 1u << r->gameObject().layer();
-        d.transparent = m->renderMode != RenderMode::Opaque;
-        d.additive = m->renderMode == RenderMode::Additive;
+        d.transparent = m->renderMode != BlendMode::Opaque;
+        d.additive = m->renderMode == BlendMode::Additive;
         d.castShadows = r->castShadows && !d.transparent;
         d.receiveShadows = r->receiveShadows;
         drawables_.push_back(d);
@@ -548,7 +548,7 @@ void ScenePass::DrawUnlit(const Camera& camera, const Matrix4& viewProj, Counter
     unlitAdditive_.clear();
     Vector3 eye = camera.transform().position();
     auto target = [&](const std::shared_ptr<Material>& m) -> std::vector<StreamVertex>& {
-        return m && m->renderMode == RenderMode::Additive ? unlitAdditive_ : unlitAlpha_;
+        return m && m->renderMode == BlendMode::Additive ? unlitAdditive_ : unlitAlpha_;
     };
     // Soft quads (particles) carry corner uvs for the disc; solid ones (lines) uv 2.
     auto quad = [](std::vector<StreamVertex>& out, Vector3 a, Vector3 b, Vector3 c, Vector3 d, Color ca, Color cb,
@@ -591,7 +591,7 @@ void ScenePass::DrawUnlit(const Camera& camera, const Matrix4& viewProj, Counter
     for (const ParticleSystem* ps : *particles_) {
         if (!(camera.cullingMask & (1u << ps->gameObject().layer())))
             continue;
-        bool additive = ps->material && ps->material->renderMode == RenderMode::Additive;
+        bool additive = ps->material && ps->material->renderMode == BlendMode::Additive;
         Color tint = ps->material ? ps->material->finalColor() : Color::White();
         for (const ParticleSystem::Particle& p : ps->particles()) {
             Vector3 w = ps->WorldPosition(p);

@@ -15,6 +15,7 @@
 #include "platform/ui/IPointerEnterHandler.h"
 #include "platform/ui/IPointerExitHandler.h"
 #include "platform/ui/IPointerUpHandler.h"
+#include "platform/ui/IScrollHandler.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UISystem.h"
@@ -69,6 +70,9 @@ void EventSystem::PointerDown(int id, Vector2 p) { injected_.push_back({id, Phas
 void EventSystem::PointerMove(int id, Vector2 p) { injected_.push_back({id, Phase::Move, p}); }
 void EventSystem::PointerUp(int id, Vector2 p) { injected_.push_back({id, Phase::Up, p}); }
 void EventSystem::PointerCancel(int id) { injected_.push_back({id, Phase::Cancel, {0, 0}}); }
+void EventSystem::Scroll(Vector2 p, Vector2 notches) {
+    injected_.push_back({kMousePointerId, Phase::Scroll, p, notches});
+}
 
 // ---------------------------------------------------------------------------------------
 // Queries
@@ -154,6 +158,10 @@ void EventSystem::OnPreUpdate() {
         case InputEventType::MouseUp:
             if (!locked && e.button == kMouseLeft)
                 inputs.push_back({kMousePointerId, Phase::Up, e.position});
+            break;
+        case InputEventType::Scroll:
+            if (!locked)
+                inputs.push_back({kMousePointerId, Phase::Scroll, input_.state().mousePosition, e.delta});
             break;
         case InputEventType::TouchDown: inputs.push_back({e.id, Phase::Down, e.position}); break;
         case InputEventType::TouchMove: inputs.push_back({e.id, Phase::Move, e.position}); break;
@@ -248,7 +256,20 @@ void EventSystem::MoveFocus(Vector2 direction) {
     }
 }
 
+void EventSystem::DeliverScroll(const PointerInput& in) {
+    EnsureLayout();
+    PointerEventData d;
+    d.position = in.position;
+    d.scrollDelta = in.scroll;
+    d.pointerEnter = ui_.Raycast(in.position);
+    ExecuteOn<IScrollHandler>(HandlerOf<IScrollHandler>(d.pointerEnter.Get()),
+                              [&](IScrollHandler& h) { h.OnScroll(d); });
+    layoutStale_ = true;
+}
+
 void EventSystem::Process(const PointerInput& in) {
+    if (in.phase == Phase::Scroll) // the wheel presses nothing: no pointer state
+        return DeliverScroll(in);
     auto [it, created] = pointers_.try_emplace(in.id);
     Pointer& p = it->second;
     PointerEventData& d = p.data;
@@ -311,6 +332,7 @@ void EventSystem::Process(const PointerInput& in) {
         if (in.id != kMousePointerId)
             pointers_.erase(in.id);
         break;
+    case Phase::Scroll: break; // delivered before
     }
 }
 

@@ -45,6 +45,8 @@ public:
     void PointerUp(int pointerId, Vector2 position);
     // Lets go without a click, as when the system takes a touch away.
     void PointerCancel(int pointerId);
+    // The mouse wheel turns by `notches` with the mouse at `position` (IScrollHandler).
+    void Scroll(Vector2 position, Vector2 notches);
 
     // --- [SECTION] Queries -----------------------------------------------------------------
     // The topmost raycast target under a screen point, with the UI laid out afresh.
@@ -65,11 +67,12 @@ public:
     void OnPreUpdate() override;
 
 private:
-    enum class Phase : uint8_t { Down, Move, Up, Cancel };
+    enum class Phase : uint8_t { Down, Move, Up, Cancel, Scroll };
     struct PointerInput {
         int id;
         Phase phase;
         Vector2 position;
+        Vector2 scroll{0, 0}; // Scroll only
     };
     struct Pointer {
         PointerEventData data;
@@ -77,6 +80,7 @@ private:
     };
 
     void Process(const PointerInput& in);
+    void DeliverScroll(const PointerInput& in);
     void UpdateHover(Pointer& p, GameObject* hit);
     void DragStep(PointerEventData& d);
     void Release(PointerEventData& d, GameObject* hit, bool click);

@@ -17,6 +17,7 @@ struct PointerEventData {
     Vector2 position{0, 0};
     Vector2 delta{0, 0};          // since this pointer's previous event
     Vector2 pressPosition{0, 0};
+    Vector2 scrollDelta{0, 0};    // the wheel's turn, on scroll events only
     bool pressed = false;
     bool dragging = false;
     bool eligibleForClick = false; // cleared when a drag takes the press away

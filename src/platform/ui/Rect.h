@@ -18,6 +18,9 @@ struct Rect {
     bool Contains(Vector2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
     // The point at normalised coordinates (0,0 bottom-left, 1,1 top-right).
     Vector2 PointAt(Vector2 normalized) const { return min + size() * normalized; }
+    // The overlap of two rects; empty (max below min on some axis) when they do not meet.
+    Rect Intersect(const Rect& o) const { return {glm::max(min, o.min), glm::min(max, o.max)}; }
+    bool empty() const { return max.x <= min.x || max.y <= min.y; }
     bool operator==(const Rect&) const = default;
 };
 

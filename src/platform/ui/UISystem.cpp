@@ -9,6 +9,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 
@@ -16,6 +17,26 @@ namespace bf {
 
 namespace {
 constexpr uint32_t kGlyphAtlasId = 1, kShapeAtlasId = 2;
+
+// Cuts the quads from `first` on to `clip`, moving their texture coordinates with the
+// edges; quads wholly outside are dropped.
+void ClipQuads(std::vector<UIQuad>& quads, size_t first, const Rect& clip) {
+    size_t kept = first;
+    for (size_t i = first; i < quads.size(); ++i) {
+        UIQuad q = quads[i];
+        const Rect cut = Rect{q.min, q.max}.Intersect(clip);
+        if (cut.empty())
+            continue;
+        const Vector2 size = q.max - q.min;
+        const Vector2 uvSize = q.uvMax - q.uvMin;
+        q.uvMin += (cut.min - q.min) / size * uvSize;
+        q.uvMax -= (q.max - cut.max) / size * uvSize;
+        q.min = cut.min;
+        q.max = cut.max;
+        quads[kept++] = q;
+    }
+    quads.resize(kept);
+}
 const char* const kDefaultFonts[2] = {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
                                       "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"};
 } // namespace
@@ -121,7 +142,9 @@ void UISystem::Attach(Canvas& canvas) { nodes_[&canvas.gameObject()].canvas = &c
 void UISystem::Attach(CanvasGroup& group) { Add(&Node::groups, group); }
 void UISystem::Attach(Graphic& graphic) { Add(&Node::graphics, graphic); }
 void UISystem::Attach(Selectable& selectable) { Add(&Node::selectables, selectable); }
+void UISystem::Attach(RectMask2D& mask) { Add(&Node::masks, mask); }
 void UISystem::Detach(CanvasGroup& group) { Remove(&Node::groups, group); }
+void UISystem::Detach(RectMask2D& mask) { Remove(&Node::masks, mask); }
 void UISystem::Detach(Graphic& graphic) { Remove(&Node::graphics, graphic); }
 void UISystem::Detach(Selectable& selectable) { Remove(&Node::selectables, selectable); }
 
@@ -190,7 +213,7 @@ void UISystem::Build(bool quads) {
         const int batch = NewBatch(world, canvas->sortingOrder,
                                    world ? canvas->transform().localToWorldMatrix() : Matrix4(1.0f));
         Visit(canvas->gameObject(), NodeOf(canvas->gameObject()),
-              Walk{batch, canvas->RootPlacement(), 1.0f, true, true}, true, quads);
+              Walk{batch, canvas->RootPlacement(), 1.0f, true, true, false, {}}, true, quads);
     }
 
     // Drawing order: world canvases first, then screen canvases by sorting order; equal
@@ -243,7 +266,15 @@ void UISystem::Visit(GameObject& go, const Node* node, Walk walk, bool canvasRoo
 
         const Rect rect = walk.place.canvasRect();
         const bool world = batches_[walk.batch].worldSpace;
+        for (const RectMask2D* mask : node->masks)
+            if (mask->enabled()) {
+                walk.clip = walk.clipped ? walk.clip.Intersect(rect) : rect;
+                walk.clipped = true;
+            }
+        const Rect hitRect = walk.clipped ? rect.Intersect(walk.clip) : rect;
         for (Graphic* graphic : node->graphics) {
+            std::vector<UIQuad>& batchQuads = batches_[walk.batch].quads;
+            const size_t firstQuad = batchQuads.size();
             if (quads && walk.alpha > 0) {
                 Color color = MultiplyColors(graphic->color, graphic->tint());
                 color.a *= walk.alpha;
@@ -254,11 +285,13 @@ void UISystem::Visit(GameObject& go, const Node* node, Walk walk, bool canvasRoo
                                            walk.place.scale.y < 0,
                                            !world,
                                            color,
-                                           batches_[walk.batch].quads};
+                                           batchQuads};
                 graphic->Populate(ctx);
+                if (walk.clipped)
+                    ClipQuads(batchQuads, firstQuad, walk.clip);
             }
-            if (graphic->raycastTarget && walk.blocksRaycasts && !world)
-                hits_.push_back(Hit{Ref<Graphic>(graphic), rect, walk.batch, sequence_++});
+            if (graphic->raycastTarget && walk.blocksRaycasts && !world && (!walk.clipped || !hitRect.empty()))
+                hits_.push_back(Hit{Ref<Graphic>(graphic), hitRect, walk.batch, sequence_++});
         }
     }
 

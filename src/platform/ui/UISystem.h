@@ -35,6 +35,7 @@ class CanvasGroup;
 class Engine;
 class GameObject;
 class Graphic;
+class RectMask2D;
 class RectTransform;
 class Selectable;
 
@@ -84,6 +85,8 @@ public:
     void Detach(Graphic& graphic);
     void Attach(Selectable& selectable);
     void Detach(Selectable& selectable);
+    void Attach(RectMask2D& mask);
+    void Detach(RectMask2D& mask);
     // Attach (or detach) a component with its engine's UI, if the engine has one.
     template <class T>
     static void Track(T& component, bool attach) {
@@ -110,8 +113,9 @@ private:
         std::vector<CanvasGroup*> groups;
         std::vector<Graphic*> graphics;
         std::vector<Selectable*> selectables;
+        std::vector<RectMask2D*> masks;
         bool empty() const {
-            return !rect && !canvas && groups.empty() && graphics.empty() && selectables.empty();
+            return !rect && !canvas && groups.empty() && graphics.empty() && selectables.empty() && masks.empty();
         }
     };
     struct Walk {
@@ -120,6 +124,8 @@ private:
         float alpha;
         bool blocksRaycasts;
         bool interactable;
+        bool clipped;  // under a RectMask2D: draw and hit only inside `clip`
+        Rect clip;     // in the batch's space
     };
     void Build(bool quads);
     void Visit(GameObject& go, const Node* node, Walk walk, bool canvasRoot, bool quads);

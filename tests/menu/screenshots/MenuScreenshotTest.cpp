@@ -1,4 +1,4 @@
-// The settings page and the layout editor drawn in a window (the X display, or SDL's
+// The home, loadout, skin and settings pages and the layout editor drawn in a window (the X display, or SDL's
 // offscreen driver), and read back from the picture. Set BOXFIRE_SHOT_DIR to keep the
 // pictures for a look.
 #include <cstdlib>
@@ -44,7 +44,43 @@ protected:
     static bool Near(Color a, Color b, float tolerance = 0.08f) {
         return std::abs(a.r - b.r) < tolerance && std::abs(a.g - b.g) < tolerance && std::abs(a.b - b.b) < tolerance;
     }
+    // The share of the rect's pixels (every 4th on each axis) far from `ground`.
+    static float Drawn(const Picture& p, Rect r, Color ground) {
+        int far = 0, all = 0;
+        for (int y = int(r.min.y) + 2; y < int(r.max.y) - 2; y += 4)
+            for (int x = int(r.min.x) + 2; x < int(r.max.x) - 2; x += 4, ++all)
+                far += !Near(p.At(x, y), ground, 0.1f);
+        return all ? float(far) / float(all) : 0;
+    }
 };
+
+// The preview character stands in its picture with its weapon on every page that shows it.
+TEST_F(MenuScreenshot, ThePreviewCharacterShowsOnTheHomeLoadoutAndSkinPages) {
+    struct Case {
+        const char* tab;
+        const char* page;
+        const char* shot;
+    };
+    const Case cases[] = {{nullptr, "Canvas/HomePage", "home"},
+                          {"Canvas/Tabs/LoadoutTab", "Canvas/LoadoutPage", "loadout"},
+                          {"Canvas/Tabs/SkinTab", "Canvas/SkinPage", "skins"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shot);
+        if (c.tab)
+            Tap(c.tab);
+        engine->StepSeconds(0.5f, 1.0f / 30);
+        Picture p = Shot(c.shot);
+        const float figure = Drawn(p, RectOf(std::string(c.page) + "/Preview/Picture"), menukit::kBar);
+        EXPECT_GT(figure, 0.08f) << "the figure and its turntable";
+        EXPECT_LT(figure, 0.7f) << "on the stage's own colour";
+    }
+    // The damage bar of weapon 0 (55 of 400) is filled in the accent colour at its left.
+    Tap("Canvas/Tabs/LoadoutTab");
+    Picture p = Shot("loadout-bars");
+    EXPECT_TRUE(Near(LeftOf(p, RectOf("Canvas/LoadoutPage/Detail/Damage/Bars/Current"), 4),
+                     Color(0.80f, 0.42f, 0.08f, 1), 0.12f))
+        << "the level-0 bar over the current one";
+}
 
 TEST_F(MenuScreenshot, TheSettingsPageShowsItsSwitchesMarkerAndSliders) {
     Tap("Canvas/Tabs/SettingTab");

@@ -92,8 +92,8 @@ TEST_F(AdScreenshot, ARewardedVideoOverTheMenu) {
             c = &each;
     ASSERT_TRUE(c);
     // Nothing of the menu shows: not its green Play button, nor its tabs.
-    EXPECT_TRUE(Near(menu.At(560, 180), {0.10f, 0.29f, 0.15f, 1}, 0.1f)) << "the menu moved";
-    EXPECT_FALSE(Near(shot.At(560, 180), menu.At(560, 180), 0.05f));
+    EXPECT_TRUE(Near(menu.At(980, 260), {0.10f, 0.29f, 0.15f, 1}, 0.1f)) << "the menu moved";
+    EXPECT_FALSE(Near(shot.At(980, 260), menu.At(980, 260), 0.05f));
     EXPECT_FALSE(Near(shot.At(128, 50), menu.At(128, 50), 0.05f));
     const Rect cta = RectOf("AdOverlay/FullScreen/Info/CallToAction");
     EXPECT_TRUE(Near(shot.At(int(cta.min.x) + 8, int(cta.center().y)), c->accent));

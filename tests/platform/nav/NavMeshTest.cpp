@@ -1,7 +1,12 @@
 #include <cmath>
+#include <memory>
+
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
 
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/NavMeshBuilder.h"
 #include "platform/physics/PhysicsFixture.h"
 #include "support/LogCapture.h"
 
@@ -238,6 +243,56 @@ TEST_F(NavMeshTest, AgentsWaitingForAMapGetOnItWhenItIsBuilt) {
     ASSERT_TRUE(nav.Build());
     EXPECT_TRUE(agent->isOnNavMesh());
     EXPECT_LT(Vec3::Distance(agent->transform().position(), {0, 0, 5}), 0.1f);
+}
+
+} // namespace
+} // namespace bf::test
+
+namespace bf::test {
+namespace {
+
+// A 20 x 20 floor in two triangles with a 1-high block on it, shifted by `x`.
+void FloorWithBlock(float x, std::vector<Vector3>& v, std::vector<int>& i) {
+    v = {{x - 10, 0, -10}, {x + 10, 0, -10}, {x + 10, 0, 10}, {x - 10, 0, 10},
+         {x - 1, 1, -1},   {x + 1, 1, -1},   {x + 1, 1, 1},   {x - 1, 1, 1}};
+    i = {0, 2, 1, 0, 3, 2, 4, 6, 5, 4, 7, 6};
+}
+
+// The point of `mesh` nearest `at`, as a path search finds it.
+Vector3 Nearest(const dtNavMesh& mesh, Vector3 at) {
+    std::unique_ptr<dtNavMeshQuery, void (*)(dtNavMeshQuery*)> query(dtAllocNavMeshQuery(), dtFreeNavMeshQuery);
+    EXPECT_TRUE(dtStatusSucceed(query->init(&mesh, 256)));
+    const float extents[3] = {2, 4, 2};
+    dtQueryFilter filter;
+    dtPolyRef ref = 0;
+    Vector3 on{0, 0, 0};
+    EXPECT_TRUE(dtStatusSucceed(query->findNearestPoly(&at.x, extents, &filter, &ref, &on.x)));
+    EXPECT_NE(ref, 0u);
+    return on;
+}
+
+TEST(NavMeshMemo, AnIdenticalInputTakesTheEarlierBuildsTilesAndAnyOtherBuildsAnew) {
+    std::vector<Vector3> v;
+    std::vector<int> i;
+    FloorWithBlock(1000.5f, v, i); // far from what other tests build
+    NavMeshBuildResult first = NavMeshBuilder::Build(v, i, {});
+    ASSERT_TRUE(first.mesh);
+    EXPECT_FALSE(first.fromMemo);
+    const Vector3 probe = Nearest(*first.mesh, {1005, 0, 5});
+    first.mesh.reset(); // the memo's tiles are its own
+
+    NavMeshBuildResult again = NavMeshBuilder::Build(v, i, {});
+    ASSERT_TRUE(again.mesh);
+    EXPECT_TRUE(again.fromMemo);
+    EXPECT_EQ(again.polygons, first.polygons);
+    EXPECT_EQ(again.tiles, first.tiles);
+    EXPECT_TRUE(Vec3::Approximately(Nearest(*again.mesh, {1005, 0, 5}), probe));
+
+    NavMeshBuildSettings wider;
+    wider.agentRadius = 1;
+    EXPECT_FALSE(NavMeshBuilder::Build(v, i, wider).fromMemo) << "other settings";
+    v[4].y = 2;
+    EXPECT_FALSE(NavMeshBuilder::Build(v, i, {}).fromMemo) << "another vertex";
 }
 
 } // namespace

@@ -11,7 +11,7 @@ using namespace bf;
 namespace {
 
 TEST(Material, NamedColourPropertiesFeedTheShaderColour) {
-    Material m(Color{0.5f, 1, 1, 1}, RenderMode::Transparent);
+    Material m(Color{0.5f, 1, 1, 1}, BlendMode::Transparent);
     EXPECT_TRUE(m.HasProperty("_Color"));
     EXPECT_TRUE(m.HasProperty("_TintColor"));
     EXPECT_TRUE(m.HasProperty("_EmissionColor"));

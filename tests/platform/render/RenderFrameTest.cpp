@@ -145,7 +145,7 @@ TEST_F(RenderFrame, MiniMapTextureWorldCanvasLinesAndParticlesShow) {
     flame->radius = 0;
     flame->startSize = 0.8f;
     flame->startColor = {1, 0.4f, 0, 1};
-    flame->material = std::make_shared<Material>(Color::White(), RenderMode::Additive);
+    flame->material = std::make_shared<Material>(Color::White(), BlendMode::Additive);
     flame->playOnAwake = false;
     flame->Emit(1);
 

@@ -1,0 +1,177 @@
+// Whole matches on a real room server, from the scene on: real game engines load the
+// battle royale or the deathmatch through the menu, connect by themselves, fill the room
+// with bots and play it out. Nobody steers the humans; the bots and the zone decide.
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include "bots/AI.h"
+#include "character/Player.h"
+#include "match/ForceFieldEffect.h"
+#include "match/NotificationKill.h"
+#include "platform/net/NetworkView.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/ui/Text.h"
+#include "support/GamePeers.h"
+#include "weapons/Gun.h"
+
+namespace bf::test {
+namespace {
+
+using G = GameManager;
+constexpr int kFlashlight = 21;
+
+class WholeMatch : public GamePeers {
+protected:
+    float frameTime = 1.0f / 60;
+    float played = 0; // seconds of game time since every peer was in Playing
+
+    void SetUp() override {
+        wallSpeedUp = 100; // minutes of play in seconds of wall time
+        ASSERT_NO_FATAL_FAILURE(StartServer());
+    }
+    // A game whose player chose `typeGame` in the menu (which writes the weapon catalogue);
+    // its scene connects and matches by itself.
+    Engine& Open(const std::string& typeGame, const std::string& name) {
+        Engine& e = AddEngine();
+        e.LoadScene("MainMenu");
+        e.Frame(frameTime);
+        e.Frame(frameTime);
+        KeyValueStore& store = *e.Get<KeyValueStore>();
+        store.SetString("TypeGame", typeGame);
+        store.SetInt("SizeRoom", 10);
+        store.SetString("NamePlayer", name);
+        e.LoadScene(typeGame);
+        e.Frame(frameTime);
+        return e;
+    }
+    void Tick() {
+        server->Poll(0);
+        for (auto& e : engines)
+            e->Frame(frameTime);
+    }
+    bool TickUntil(const std::function<bool()>& done, float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / frameTime); ++i) {
+            Tick();
+            if (done())
+                return true;
+        }
+        return false;
+    }
+    bool AllPlaying() {
+        for (size_t peer = 0; peer < engines.size(); ++peer)
+            if (Match(peer).statusGame != G::StatusGame::Playing)
+                return false;
+        return true;
+    }
+    KeyValueStore& Store(size_t peer) { return *engines[peer]->Get<KeyValueStore>(); }
+
+    // What the players see of the match, gathered frame by frame on one peer.
+    struct Watch {
+        std::set<int> armedWithFlashlight; // bots (view ids) seen with the flashlight in hand
+        bool replacedFlashlight = false;
+        std::set<int> outside;             // bots seen running for the zone
+        bool cameBackIn = false;
+        bool botKill = false;
+        std::vector<int> eloSeen;
+        std::vector<int> moneySeen;
+    };
+    void Look(size_t peer, Watch& w) {
+        Engine& e = *engines[peer];
+        for (AI* ai : e.FindObjectsOfType<AI>()) {
+            const Player* p = ai->player.Get();
+            const NetworkView* view = ai->GetComponent<NetworkView>();
+            if (!p || p->isDeath || !view)
+                continue;
+            const int id = view->viewID();
+            if (const Gun* gun = p->currentGun.Get()) {
+                if (gun->idGun == kFlashlight)
+                    w.armedWithFlashlight.insert(id);
+                else if (w.armedWithFlashlight.count(id))
+                    w.replacedFlashlight = true;
+            }
+            if (ai->priorityHandle == AI::PriorityHandle::Priority1)
+                w.outside.insert(id);
+            else if (w.outside.count(id))
+                w.cameBackIn = true;
+        }
+        for (NotificationKill* entry : e.FindObjectsOfType<NotificationKill>())
+            if (entry->namePlayerKill.rfind("PLAYER#", 0) == 0 && entry->namePlayerKill != entry->namePlayerToBeKilled)
+                w.botKill = true;
+        const int elo = Store(peer).GetInt("Elo"), money = Store(peer).GetInt("Money");
+        if (w.eloSeen.empty() || w.eloSeen.back() != elo)
+            w.eloSeen.push_back(elo);
+        if (w.moneySeen.empty() || w.moneySeen.back() != money)
+            w.moneySeen.push_back(money);
+    }
+};
+
+// The whole seconds the zone's HUD clock shows on `peer`, or -1.
+int ZoneClockSeconds(GameManager& g) {
+    const std::string text = g.timeCountdownForceFieldText ? g.timeCountdownForceFieldText->text : "";
+    return text.size() == 5 ? std::stoi(text.substr(0, 2)) * 60 + std::stoi(text.substr(3)) : -1;
+}
+
+// What the kill feed lists, in order: killer, victim and weapon of each entry.
+std::vector<std::string> Feed(Engine& e) {
+    std::vector<std::string> out;
+    for (NotificationKill* entry : e.FindObjectsOfType<NotificationKill>())
+        out.push_back(entry->namePlayerKill + ">" + entry->namePlayerToBeKilled + "#" + std::to_string(entry->idGun));
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// Two players and eight bots: both peers show the same alive count and zone clock within
+// a second, and the same kill feed.
+TEST_F(WholeMatch, TwoPlayersOfABattleRoyaleSeeTheSameMatch) {
+    Open("BattleRoyale", "ALICE");
+    ASSERT_TRUE(TickUntil([&] { return Client(0).inRoom(); }, 5));
+    Open("BattleRoyale", "BOB");
+    ASSERT_TRUE(TickUntil([&] { return AllPlaying(); }, 60)) << "search, spawn map and spawning";
+    int bots = 0;
+    for (AI* ai : engines[0]->FindObjectsOfType<AI>())
+        bots += ai->player && !ai->player->isDeath;
+    EXPECT_EQ(bots, 8);
+    // Each second: a difference must be gone a second later.
+    int aliveMismatch = 0, clockMismatch = 0;
+    for (int second = 0; second < 150; ++second) {
+        TickUntil([] { return false; }, 1);
+        G& a = Match(0);
+        G& b = Match(1);
+        aliveMismatch = a.countAlivePlayer == b.countAlivePlayer ? 0 : aliveMismatch + 1;
+        clockMismatch = std::abs(ZoneClockSeconds(a) - ZoneClockSeconds(b)) <= 1 ? 0 : clockMismatch + 1;
+        ASSERT_LE(aliveMismatch, 1) << "alive " << a.countAlivePlayer << " and " << b.countAlivePlayer << " at " << second;
+        ASSERT_LE(clockMismatch, 1) << "zone clock " << ZoneClockSeconds(a) << " and " << ZoneClockSeconds(b);
+        ASSERT_GE(ZoneClockSeconds(a), 0);
+    }
+    TickUntil([] { return false; }, 1);
+    EXPECT_EQ(Feed(*engines[0]), Feed(*engines[1]));
+}
+
+// Two players and bots in a deathmatch: the room tops up to five characters, and the match
+// ends on both peers, by the clock or at 30 kills, with the same score.
+TEST_F(WholeMatch, ATwoPlayerDeathmatchEndsWithTheSameScoreOnBoth) {
+    Open("Deathmatch", "ALICE");
+    ASSERT_TRUE(TickUntil([&] { return Client(0).inRoom(); }, 5));
+    Open("Deathmatch", "BOB");
+    ASSERT_TRUE(TickUntil([&] { return AllPlaying(); }, 20));
+    ASSERT_TRUE(TickUntil([&] { return Match(0).listPlayer.size() >= 5 || Match(0).listPlayerTeam1.size() +
+                                                                             Match(0).listPlayerTeam2.size() >= 5; },
+                          20))
+        << "bots until five characters";
+    ASSERT_TRUE(TickUntil([&] { return Match(0).statusGame == G::StatusGame::End &&
+                                       Match(1).statusGame == G::StatusGame::End; },
+                          220));
+    for (size_t peer = 0; peer < 2; ++peer) {
+        G& g = Match(peer);
+        EXPECT_TRUE(g.maxTimeGameplay < 1 || g.team1Kill >= 30 || g.team2Kill >= 30) << peer;
+    }
+    EXPECT_EQ(Match(0).team1Kill, Match(1).team1Kill);
+    EXPECT_EQ(Match(0).team2Kill, Match(1).team2Kill);
+}
+
+} // namespace
+} // namespace bf::test
