@@ -1,13 +1,17 @@
 // The local player's sniper: while the aim toggle is on, the view is the gun's scope camera
 // with the HUD drawn over it. Each change of the toggle switches the view once; a gun that
-// has not yet had a frame without aiming does not enter the scope. Bots' and remote
-// players' guns lost their scope camera at set-up and never get here.
+// has not yet had a frame without aiming does not enter the scope. Entering and leaving the
+// scope both hide the gun's aiming line, so a sniper that has been scoped once shows none
+// from then on. Bots' and remote players' guns lost their scope camera at set-up and never
+// get here.
 #include "character/Player.h"
 #include "match/GameManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
+#include "platform/render/LineRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "weapons/Gun.h"
+#include "weapons/Laser.h"
 
 namespace bf {
 
@@ -45,6 +49,8 @@ void Gun::ShowScope(bool on) {
         if (match->mainCamera)
             match->mainCamera->gameObject().SetActive(!on);
     }
+    if (laser && laser->lr)
+        laser->lr->SetEnabled(false);
     if (scopeCamera)
         scopeCamera->SetActive(on);
 }

@@ -6,7 +6,9 @@
 #include "network/RpcCatalogue.h"
 #include "platform/net/NetworkClient.h"
 #include "platform/net/NetworkView.h"
+#include "platform/render/LineRenderer.h"
 #include "platform/ui/Canvas.h"
+#include "weapons/Laser.h"
 
 namespace bf::test {
 namespace {
@@ -342,7 +344,8 @@ TEST_F(GunTest, ScopeCameraKeptOnlyForTheLocalPlayer) {
 
 // The aim button of a local sniper switches to its scope camera with the HUD over it and
 // back, once per change; a sniper that has not had a frame without aiming waits for one,
-// death leaves the scope, and a bot's sniper never looks through one.
+// death leaves the scope, and a bot's sniper never looks through one. Entering and leaving
+// both hide the aiming line, and a drop of the toggle runs the leaving even unscoped.
 TEST_F(GunTest, TheAimButtonOfASniperSwitchesToItsScopeAndBack) {
     G& g = match();
     GameObject& sceneCamera = g.mainCamera->gameObject();
@@ -352,14 +355,18 @@ TEST_F(GunTest, TheAimButtonOfASniperSwitchesToItsScopeAndBack) {
         EXPECT_EQ(gun->scopeCamera && gun->scopeCamera->activeSelf(), on);
         return on;
     };
+    auto lineShown = [](Gun* gun) { return gun->laser->lr->isActiveAndEnabled(); };
     const char* kAim = "Canvas/Controls/Aim";
     Tap(kAim); // aiming already when the sniper comes into the hand
     Gun* gun = Hold(14);
     engine->StepFrames(3);
+    ASSERT_TRUE(gun->laser && gun->laser->lr);
     EXPECT_TRUE(gun->isAimingSniper);
     EXPECT_FALSE(scoped(gun)) << "no frame without aiming yet";
+    EXPECT_TRUE(lineShown(gun));
     Tap(kAim);
     EXPECT_EQ(g.canvas->sortingOrder, G::kHudSortingOrder);
+    EXPECT_FALSE(lineShown(gun)) << "the toggle's drop runs the leaving";
     Tap(kAim);
     EXPECT_TRUE(scoped(gun));
     engine->StepFrames(3);
@@ -367,15 +374,27 @@ TEST_F(GunTest, TheAimButtonOfASniperSwitchesToItsScopeAndBack) {
     Tap(kAim);
     EXPECT_FALSE(scoped(gun));
     EXPECT_EQ(g.canvas->sortingOrder, G::kHudSortingOrder);
+    EXPECT_FALSE(lineShown(gun)) << "leaving the scope does not show it again";
     Tap(kAim);
     ASSERT_TRUE(scoped(gun));
     player->isDeath = true; // killed while looking through it
     engine->StepFrames(2);
     EXPECT_FALSE(scoped(gun));
+    EXPECT_FALSE(lineShown(gun));
+    engine->DestroyImmediate(&gun->gameObject());
+
+    // Taken in hand unaimed, the line shows until the scope is entered.
+    player->isDeath = false;
+    gun = Hold(14);
+    engine->StepFrames(2);
+    EXPECT_TRUE(lineShown(gun));
+    Tap(kAim);
+    ASSERT_TRUE(scoped(gun));
+    EXPECT_FALSE(lineShown(gun)) << "entering hides the line";
+    Tap(kAim);
     engine->DestroyImmediate(&gun->gameObject());
 
     // Only the local player's gun keeps a scope camera; a bot's toggle changes no view.
-    player->isDeath = false;
     player->isBot = true;
     player->isPressButtonAim = false;
     Gun* bots = Hold(14);
