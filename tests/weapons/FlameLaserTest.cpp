@@ -1,11 +1,16 @@
 // The flame's contact volume and the aim line's automatic fire, on real guns held by real
-// characters in the offline gameplay scene.
+// characters in the offline gameplay scene, and what the automation driver reads of them
+// and of the projectiles.
+#include <nlohmann/json.hpp>
+
 #include "GunScene.h"
+#include "driver/Driver.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/LineRenderer.h"
 #include "weapons/FlameCollision.h"
 #include "weapons/Laser.h"
+#include "weapons/ProjectileScript.h"
 
 namespace bf::test {
 namespace {
@@ -133,6 +138,63 @@ TEST_F(FlameLaserTest, AutoFireFollowsTheAimLine) {
     const int shots = emitter->shotsFired;
     engine->StepSeconds(0.5f);
     EXPECT_EQ(emitter->shotsFired, shots) << "the shooting stopped";
+}
+
+} // namespace
+} // namespace bf::test
+
+namespace bf::test {
+namespace {
+
+using nlohmann::json;
+
+// Real shots of a rifle, a launcher and a flame gun, and an aim line resting on an enemy,
+// read back through the driver's `objects`: the kind, damage, weapon and shooter's team of
+// each projectile and of the flame, and the aim line's fire signal.
+TEST_F(FlameLaserTest, TheDriverReadsTheShotsTheFlameAndTheAimLine) {
+    Driver driver(*engine);
+    // The fields of the first active `type` whose path starts with `under`.
+    auto fields = [&](const char* type, const std::string& under = "") {
+        json answer = json::parse(driver.Handle(json{{"cmd", "objects"}, {"type", type}}.dump()));
+        EXPECT_TRUE(answer["ok"].get<bool>()) << type << ": " << answer.dump();
+        for (const json& object : answer["objects"])
+            if (object["active"].get<bool>() && object["path"].get<std::string>().starts_with(under))
+                return object["fields"];
+        ADD_FAILURE() << "no active " << type << " in " << answer.dump();
+        return json::object();
+    };
+    player->idTeam = 1; // neither the default team nor the unknown shooter's -1
+    Prefs::Set(key::AutoFire, false);
+    struct Row {
+        int weapon;
+        const char* type;
+    };
+    for (Row r : {Row{0, "ExplodingProjectile"}, Row{16, "ProjectileScript"}, Row{19, "FlameCollision"}}) {
+        SCOPED_TRACE(r.type);
+        Gun* gun = Hold(r.weapon);
+        gun->OnPointerDownFire();
+        engine->StepFrames(1);
+        const json shot = fields(r.type);
+        gun->OnPointerUpFire();
+        if (r.type != std::string_view("FlameCollision")) {
+            EXPECT_EQ(shot["kind"], emitter->bombType);
+        }
+        EXPECT_FLOAT_EQ(shot["damage"].get<float>(), gun->damage);
+        EXPECT_GT(gun->damage, 0);
+        EXPECT_EQ(shot["idGun"], r.weapon);
+        EXPECT_EQ(shot["idTeamShooter"], 1);
+        engine->StepSeconds(0.5f);
+    }
+
+    Gun* gun = Hold(0);
+    const std::string mine = player->gameObject().name() + "/";
+    EXPECT_EQ(fields("Laser", mine)["isAutoFire"], false);
+    Prefs::Set(key::AutoFire, true);
+    PutAhead(Target(2), gun->laser->transform(), 2.5f);
+    engine->StepFrames(8);
+    const json aim = fields("Laser", mine);
+    EXPECT_EQ(aim["isAutoFire"], true);
+    EXPECT_GT(aim["timeAutoFire"].get<float>(), Laser::kSettle);
 }
 
 } // namespace
