@@ -40,14 +40,6 @@ namespace {
 constexpr float kCapsuleRadius = 0.5f; // the navigation agent's
 constexpr float kCapsuleHeight = 2.0f;
 
-GameObject* Child(Engine& engine, const char* name, Transform& parent, Vector3 position = {0, 0, 0},
-                  Vector3 euler = {0, 0, 0}) {
-    GameObject* go = engine.CreateGameObject(name, &parent);
-    go->transform().SetLocalPosition(position);
-    go->transform().SetLocalEulerAngles(euler);
-    return go;
-}
-
 SkinnedMeshRenderer* BodyRenderer(GameObject& go, const SkinnedMeshRenderer& from, std::shared_ptr<Material> material) {
     auto* r = go.AddComponent<SkinnedMeshRenderer>();
     r->mesh = from.mesh;
@@ -58,10 +50,10 @@ SkinnedMeshRenderer* BodyRenderer(GameObject& go, const SkinnedMeshRenderer& fro
 
 // A chevron over the head in the team's colour.
 GameObject* TeamMark(Engine& engine, const char* name, Transform& root, Color color) {
-    GameObject* mark = Child(engine, name, root, {0, 2.55f, 0});
+    GameObject* mark = AddChild(engine, name, root, {0, 2.55f, 0});
     auto material = std::make_shared<Material>(color);
     for (float side : {-1.0f, 1.0f}) {
-        GameObject* arm = Child(engine, "Arm", mark->transform(), {side * 0.1f, 0.06f, 0}, {0, 0, side * 40});
+        GameObject* arm = AddChild(engine, "Arm", mark->transform(), {side * 0.1f, 0.06f, 0}, {0, 0, side * 40});
         arm->transform().SetLocalScale({0.3f, 0.08f, 0.08f});
         arm->AddComponent<MeshRenderer>(Mesh::Primitive(PrimitiveType::Cube), material);
     }
@@ -71,7 +63,7 @@ GameObject* TeamMark(Engine& engine, const char* name, Transform& root, Color co
 }
 
 AudioSource* Audio(Engine& engine, const char* name, Transform& root) {
-    auto* source = Child(engine, name, root, {0, 1, 0})->AddComponent<AudioSource>();
+    auto* source = AddChild(engine, name, root, {0, 1, 0})->AddComponent<AudioSource>();
     source->playOnAwake = false;
     return source;
 }
@@ -87,9 +79,9 @@ void BuildCharacter(Engine& engine, GameObject& root, bool bot) {
     if (!figure)
         return;
     auto* built = figure->GetComponent<SkinnedMeshRenderer>();
-    GameObject* body = Child(engine, "Body", t);
+    GameObject* body = AddChild(engine, "Body", t);
     BodyRenderer(*body, *built, SkinMaterial());
-    GameObject* immortal = Child(engine, "ImmortalEffect", t);
+    GameObject* immortal = AddChild(engine, "ImmortalEffect", t);
     BodyRenderer(*immortal, *built, ImmortalMaterial())->castShadows = false;
     immortal->SetActive(false);
     engine.DestroyImmediate(built);
@@ -99,7 +91,7 @@ void BuildCharacter(Engine& engine, GameObject& root, bool bot) {
     Transform* hand = spine ? spine->Find("Shoulder_Right_jnt/Arm_Right_jnt/Forearm_Right_jnt/Hand_Right_jnt") : nullptr;
 
     // 3: the hit boxes, moved out of the joints so that their grandparent is the root.
-    GameObject* boxes = Child(engine, "listBodyCollider", t);
+    GameObject* boxes = AddChild(engine, "listBodyCollider", t);
     for (const char* path : {"Hips_jnt/Spine_jnt/Torso", "Hips_jnt/Spine_jnt/Head_jnt/Skull"}) {
         Transform* box = figure->transform().Find(path);
         if (!box)
@@ -114,27 +106,27 @@ void BuildCharacter(Engine& engine, GameObject& root, bool bot) {
     // Camera anchors ride the spine, so the view pitches with the upper body.
     auto* player = root.AddComponent<Player>();
     if (spine) {
-        player->positionCamera = Child(engine, "positionCamera", *spine, {0.55f, 1.05f, -2.5f}, {8, 0, 0});
-        player->positionFocus = Child(engine, "positionFocus", *spine, {0, 0.35f, 0});
-        player->positionDeath = Child(engine, "positionDeath", *spine, {0, 4.5f, -4.5f}, {45, 0, 0});
+        player->positionCamera = AddChild(engine, "positionCamera", *spine, {0.55f, 1.05f, -2.5f}, {8, 0, 0});
+        player->positionFocus = AddChild(engine, "positionFocus", *spine, {0, 0.35f, 0});
+        player->positionDeath = AddChild(engine, "positionDeath", *spine, {0, 4.5f, -4.5f}, {45, 0, 0});
     }
     if (hand) {
-        GameObject* holders = Child(engine, "listPositionGun", *hand, {0, -0.1f, 0.02f}, {90, 0, 0});
+        GameObject* holders = AddChild(engine, "listPositionGun", *hand, {0, -0.1f, 0.02f}, {90, 0, 0});
         for (int id = 0; id < WeaponCatalogue::kWeaponCount; ++id)
             player->listPositionGun.emplace_back(
-                Child(engine, ("PositionGun" + std::to_string(id)).c_str(), holders->transform()));
+                AddChild(engine, ("PositionGun" + std::to_string(id)).c_str(), holders->transform()));
     }
     // The weapon models by id, under the names peers create them from.
     for (int id = 0; id < WeaponCatalogue::kWeaponCount; ++id)
         player->listGun.push_back(NetworkTemplates::Of(engine).GunTemplate(id));
 
     // 4..10
-    Child(engine, "Camera", t, {0, 2.3f, -2.6f});
-    GameObject* light = Child(engine, "Directional Light (2)", t, {0, 6, 0}, {50, -30, 0});
+    AddChild(engine, "Camera", t, {0, 2.3f, -2.6f});
+    GameObject* light = AddChild(engine, "Directional Light (2)", t, {0, 6, 0}, {50, -30, 0});
     auto* sun = light->AddComponent<Light>();
     sun->shadows = true;
     sun->intensity = 0.9f;
-    GameObject* miniMap = Child(engine, "MiniMapCamera", t, {0, 40, 0}, {90, 0, 0});
+    GameObject* miniMap = AddChild(engine, "MiniMapCamera", t, {0, 40, 0}, {90, 0, 0});
     auto* miniCamera = miniMap->AddComponent<Camera>();
     miniCamera->orthographic = true;
     miniCamera->orthographicSize = 30;

@@ -6,6 +6,7 @@
 #include "content/ModelParts.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/SphereCollider.h"
@@ -142,6 +143,13 @@ std::shared_ptr<SkinnedMesh> BuildFigureMesh(const ContentLibrary& library, cons
     }
     mesh->MarkChanged();
     return mesh;
+}
+
+GameObject* AddChild(Engine& engine, const char* name, Transform& parent, Vector3 position, Vector3 euler) {
+    GameObject* go = engine.CreateGameObject(name, &parent);
+    go->transform().SetLocalPosition(position);
+    go->transform().SetLocalEulerAngles(euler);
+    return go;
 }
 
 } // namespace bf

@@ -13,6 +13,8 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/core/Math.h"
+
 namespace bf {
 
 class ContentLibrary;
@@ -35,5 +37,10 @@ GameObject* BuildFigure(Engine& engine, const ContentLibrary& library, std::stri
 // i-th joint (BlockModel::JointNames()). Swapping a look is swapping this mesh.
 std::shared_ptr<SkinnedMesh> BuildFigureMesh(const ContentLibrary& library, const BlockModel& model,
                                              std::string_view palette = {});
+
+// An empty object under `parent` at a local position and rotation: the locators and
+// holders that templates add by hand beside a built model.
+GameObject* AddChild(Engine& engine, const char* name, Transform& parent, Vector3 position = {0, 0, 0},
+                     Vector3 euler = {0, 0, 0});
 
 } // namespace bf

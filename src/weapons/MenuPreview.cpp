@@ -37,14 +37,6 @@ constexpr Vector3 kStage{0, -200, 0};
 // The picture the pages show: portrait, as the stage is.
 constexpr int kTextureWidth = 448, kTextureHeight = 640;
 
-GameObject* Child(Engine& engine, const char* name, Transform& parent, Vector3 position = {0, 0, 0},
-                  Vector3 euler = {0, 0, 0}) {
-    GameObject* go = engine.CreateGameObject(name, &parent);
-    go->transform().SetLocalPosition(position);
-    go->transform().SetLocalEulerAngles(euler);
-    return go;
-}
-
 // "AssaultRifle" → "ASSAULT RIFLE".
 std::string DisplayName(std::string_view name) {
     std::string out;
@@ -100,7 +92,7 @@ void BuildCharacter(Engine& engine, GameObject& character) {
     if (!figure)
         return;
     auto* built = figure->GetComponent<SkinnedMeshRenderer>();
-    GameObject* body = Child(engine, "Body", t);
+    GameObject* body = AddChild(engine, "Body", t);
     auto* renderer = body->AddComponent<SkinnedMeshRenderer>();
     renderer->mesh = built->mesh;
     renderer->joints = built->joints;
@@ -135,7 +127,7 @@ void BuildCharacter(Engine& engine, GameObject& character) {
         spine ? spine->Find("Shoulder_Right_jnt/Arm_Right_jnt/Forearm_Right_jnt/Hand_Right_jnt") : nullptr;
     if (!hand)
         return;
-    GameObject* holders = Child(engine, "listPositionGun", *hand, {0, -0.1f, 0.02f}, {90, 0, 0});
+    GameObject* holders = AddChild(engine, "listPositionGun", *hand, {0, -0.1f, 0.02f}, {90, 0, 0});
     for (const GunModel& m : kGunModels) {
         GameObject* model = BuildModel(engine, library, m.model, &holders->transform());
         if (model)
@@ -150,7 +142,7 @@ void BuildStage(Engine& engine, GameObject& root) {
     Transform& t = root.transform();
 
     // Level with the chest, a little above, so the figure stands tall in the picture.
-    GameObject* eye = Child(engine, "PreviewCamera", t, {0, 1.45f, 6.4f}, {5, 180, 0});
+    GameObject* eye = AddChild(engine, "PreviewCamera", t, {0, 1.45f, 6.4f}, {5, 180, 0});
     auto* camera = eye->AddComponent<Camera>();
     camera->SetFieldOfView(28);
     camera->clearFlags = CameraClearFlags::SolidColor;
@@ -158,15 +150,15 @@ void BuildStage(Engine& engine, GameObject& root) {
     camera->depth = -5;
     camera->targetTexture = std::make_shared<RenderTexture>(kTextureWidth, kTextureHeight);
 
-    auto* light = Child(engine, "PreviewLight", t, {0, 5, 0}, {38, 150, 0})->AddComponent<Light>();
+    auto* light = AddChild(engine, "PreviewLight", t, {0, 5, 0}, {38, 150, 0})->AddComponent<Light>();
     light->intensity = 1.1f;
 
-    GameObject* turntable = Child(engine, "Turntable", t, {0, 0, 0}, {0, 200, 0});
+    GameObject* turntable = AddChild(engine, "Turntable", t, {0, 0, 0}, {0, 200, 0});
     turntable->AddComponent<ObjectRotateScale>();
-    GameObject* disc = Child(engine, "Disc", turntable->transform(), {0, -0.05f, 0});
+    GameObject* disc = AddChild(engine, "Disc", turntable->transform(), {0, -0.05f, 0});
     disc->transform().SetLocalScale({2.4f, 0.05f, 2.4f});
     disc->AddComponent<MeshRenderer>(Mesh::Primitive(PrimitiveType::Cylinder), std::make_shared<Material>(kPlate));
-    BuildCharacter(engine, *Child(engine, "Character", turntable->transform()));
+    BuildCharacter(engine, *AddChild(engine, "Character", turntable->transform()));
 }
 
 } // namespace

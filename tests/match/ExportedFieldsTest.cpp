@@ -3,7 +3,7 @@
 
 #include "MatchScene.h"
 
-#include "driver/Driver.h"
+#include "support/DriverFields.h"
 
 namespace bf::test {
 namespace {
@@ -20,15 +20,8 @@ TEST(ExportedFields, TheDriverReadsTheControllerThePanelTheFlashAndTheFeed) {
     match.PlayBloodScreen();
     game.End();
     Driver driver(*game.engine);
-    auto fields = [&](const char* type) {
-        json answer = json::parse(driver.Handle(json{{"cmd", "objects"}, {"type", type}}.dump()));
-        EXPECT_TRUE(answer["ok"].get<bool>()) << type << ": " << answer.dump();
-        // The one that is on screen: the result panels are listed while hidden too.
-        for (const json& object : answer["objects"])
-            if (object["active"].get<bool>())
-                return object["fields"];
-        return json();
-    };
+    // The one that is on screen: the result panels are listed while hidden too.
+    auto fields = [&](const char* type) { return ActiveFields(driver, type); };
 
     const json controller = fields("GameManager");
     for (const char* name : {"statusGame", "modeGame", "statusNetwork", "typeOffline", "isEndGame", "isDisableAll",

@@ -3,22 +3,12 @@
 #include <nlohmann/json.hpp>
 
 #include "OfflineGame.h"
-#include "driver/Driver.h"
+#include "support/DriverFields.h"
 
 namespace bf::test {
 namespace {
 
 using nlohmann::json;
-
-// The fields of the first active object of `type`.
-json Fields(Driver& driver, const char* type) {
-    json answer = json::parse(driver.Handle(json{{"cmd", "objects"}, {"type", type}}.dump()));
-    EXPECT_TRUE(answer["ok"].get<bool>()) << type << ": " << answer.dump();
-    for (const json& object : answer["objects"])
-        if (object["active"].get<bool>())
-            return object["fields"];
-    return json();
-}
 
 TEST(OfflineExports, TheDriverReadsTheMissionObjectsOfEachMission) {
     struct Row {
@@ -39,7 +29,7 @@ TEST(OfflineExports, TheDriverReadsTheMissionObjectsOfEachMission) {
         game.Start("Level", r.level);
         game.engine->StepFrames(1);
         Driver driver(*game.engine);
-        const json fields = Fields(driver, r.type);
+        const json fields = ActiveFields(driver, r.type);
         for (const char* name : r.names)
             EXPECT_TRUE(fields.contains(name)) << name << " in " << fields.dump();
         if (std::string(r.type) == "Portal") {
@@ -53,7 +43,7 @@ TEST(OfflineExports, TheDriverReadsTheMissionObjectsOfEachMission) {
         if (std::string(r.type) == "Captive") {
             EXPECT_EQ(fields["isArrested"], true);
         }
-        const json controller = Fields(driver, "GameManager");
+        const json controller = ActiveFields(driver, "GameManager");
         for (const char* name : {"countRescue", "maxRescue", "portalKilled", "maxPortal", "maxBossInAWave",
                                  "countIDBoss", "countBossSpawn"})
             EXPECT_TRUE(controller.contains(name)) << name;
@@ -72,7 +62,7 @@ TEST(OfflineExports, TheDriverReadsABossSkillInProgress) {
         game.engine->StepSeconds(1.0f / 60, 1.0f / 60);
     game.engine->StepSeconds(0.1f, 1.0f / 60);
     Driver driver(*game.engine);
-    const json fields = Fields(driver, "Enemy");
+    const json fields = ActiveFields(driver, "Enemy");
     for (const char* name : {"status", "type", "levelZombie", "distanceAttack", "distanceSkill", "isResistanceEffect",
                              "isActiveRun", "extraSP", "maxTimeAttack", "timeSkill", "isStartSkill",
                              "isDisableEffect", "timeEffect", "countSkill", "timeActiveRun", "skillVolumeOpen"})
@@ -82,7 +72,7 @@ TEST(OfflineExports, TheDriverReadsABossSkillInProgress) {
     EXPECT_EQ(fields["isStartSkill"], true);
     EXPECT_EQ(fields["isDisableEffect"], true);
     EXPECT_EQ(fields["skillVolumeOpen"], true) << "the first pulse is on";
-    EXPECT_EQ(Fields(driver, "Skill")["damage"], 10);
+    EXPECT_EQ(ActiveFields(driver, "Skill")["damage"], 10);
 }
 
 } // namespace

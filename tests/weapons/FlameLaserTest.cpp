@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "GunScene.h"
-#include "driver/Driver.h"
+#include "support/DriverFields.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/LineRenderer.h"
@@ -153,15 +153,10 @@ using nlohmann::json;
 // each projectile and of the flame, and the aim line's fire signal.
 TEST_F(FlameLaserTest, TheDriverReadsTheShotsTheFlameAndTheAimLine) {
     Driver driver(*engine);
-    // The fields of the first active `type` whose path starts with `under`.
-    auto fields = [&](const char* type, const std::string& under = "") {
-        json answer = json::parse(driver.Handle(json{{"cmd", "objects"}, {"type", type}}.dump()));
-        EXPECT_TRUE(answer["ok"].get<bool>()) << type << ": " << answer.dump();
-        for (const json& object : answer["objects"])
-            if (object["active"].get<bool>() && object["path"].get<std::string>().starts_with(under))
-                return object["fields"];
-        ADD_FAILURE() << "no active " << type << " in " << answer.dump();
-        return json::object();
+    auto fields = [&](const char* type, std::string_view under = {}) {
+        json found = ActiveFields(driver, type, under);
+        EXPECT_TRUE(found.is_object()) << "no active " << type;
+        return found;
     };
     player->idTeam = 1; // neither the default team nor the unknown shooter's -1
     Prefs::Set(key::AutoFire, false);
