@@ -6,6 +6,8 @@
 
 #include "MatchScene.h"
 
+#include "match/InformationPlayer.h"
+
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 
@@ -171,6 +173,28 @@ TEST_F(BattleRoyale, AFullMapDrawsNoFreePositionButStillSpawnsEveryone) {
     EXPECT_EQ(match->statusGame, G::StatusGame::Playing);
     EXPECT_EQ(setup->spawns.size(), 3u);
     EXPECT_TRUE(own->idSpawnPosition == 0 || own->idSpawnPosition == 1);
+}
+
+// The master owns the bots' records too: the spawn map takes the record that is mine and
+// no bot's, and unlocks its buttons only then.
+TEST(SpawnMapScan, TheOwnRecordIsTheOneThatIsMineAndNoBots) {
+    MatchScene game;
+    game.JoinLocalRoom();
+    game.Open("BattleRoyale");
+    auto* client = game.engine->Get<NetworkClient>();
+    auto* map = game.engine->FindObjectOfType<ListSpawnPosition>();
+    ASSERT_TRUE(map);
+    ASSERT_GT(map->SpawnPositionCount(), 0);
+    GameObject* bot = client->Instantiate("InformationPlayer", Vec3::zero, Quat::identity);
+    bot->GetComponent<InformationPlayer>()->isBot = true;
+    game.engine->StepSeconds(1.2f);
+    EXPECT_FALSE(map->LocalIdentity()) << "a bot's record is not the player's";
+    EXPECT_FALSE(map->listButton[0]->interactable());
+    GameObject* own = client->Instantiate("InformationPlayer", Vec3::zero, Quat::identity);
+    game.engine->StepSeconds(1.2f);
+    EXPECT_EQ(map->LocalIdentity(), own->GetComponent<InformationPlayer>());
+    EXPECT_TRUE(map->isReadyForSelectButton);
+    EXPECT_TRUE(map->listButton[0]->interactable());
 }
 
 } // namespace
