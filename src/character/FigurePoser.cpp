@@ -156,10 +156,13 @@ void FigurePoser::Pose(const Animator& animator) {
             Add(ForearmL, {-40 * g, 0, 0});
             Add(ShoulderR, {18 * g, 0, 0});
         } else {
+            // The kick throws the upper body and the gun arm up and back; the forearm takes
+            // it out of the gun's line, so the shots that follow still go where it aims.
             const float kick = 1 - weapon.phase;
-            Add(ShoulderR, {-9 * kick, 0, 0});
-            Add(ShoulderL, {-6 * kick, 0, 0});
             Add(Spine, {-3 * kick, 0, 0});
+            Add(ShoulderR, {-6 * kick, 0, 0});
+            Add(ForearmR, {9 * kick, 0, 0});
+            Add(ShoulderL, {-6 * kick, 0, 0});
         }
     }
 

@@ -11,6 +11,7 @@
 #include "match/ForceFieldEffect.h"
 #include "match/MatchScene.h"
 #include "network/NetworkTemplates.h"
+#include "platform/anim/Animator.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "weapons/Gun.h"
@@ -248,7 +249,7 @@ TEST(Bots, BattleRoyaleDecisions) {
 }
 
 // A bot that attacks points its gun at its target: the muzzle's forward runs to the chest of
-// a standing enemy 8 and 14 units away, whether the bot strafes or stands.
+// a standing enemy 8 and 14 units away, whether the bot strafes or stands, while it fires.
 TEST(Bots, TheGunOfAnAttackingBotPointsAtItsTarget) {
     BotScene s("BattleRoyale");
     const Vector3 base = s.OpenGround(30);
@@ -269,7 +270,7 @@ TEST(Bots, TheGunOfAnAttackingBotPointsAtItsTarget) {
         const Transform& chest = *enemy->listBodyCollider->transform().Find("Torso");
         s.Seconds(3); // the search, then the aim settles
         float worst = 0;
-        int walking = 0, standing = 0;
+        int walking = 0, standing = 0, kicking = 0;
         for (int frame = 0; frame < 300; ++frame) {
             if (frame == 150)
                 ai->runningSpeed = ai->walkingSpeed = 0; // it strafed; now it stands
@@ -278,10 +279,12 @@ TEST(Bots, TheGunOfAnAttackingBotPointsAtItsTarget) {
             const Transform& muzzle = bot.currentGun->spawnLocator->transform();
             worst = std::max(worst, Vec3::Angle(muzzle.forward(), chest.position() - muzzle.position()));
             ++(Vec3::SqrMagnitude(ai->agent->velocity()) > 1e-4f ? walking : standing);
+            kicking += ai->animator->GetLayerPose(Gun::kWeaponLayer).state == "Character_Auto_SingleShot";
         }
         EXPECT_LT(worst, 2.0f);
         EXPECT_GT(walking, 0) << "it strafed";
         EXPECT_GT(standing, 0) << "and stood";
+        EXPECT_GT(kicking, 0) << "it fired, so the shots' kick counts";
         for (Player* p : s.engine().FindObjectsOfType<Player>())
             s.engine().DestroyImmediate(&p->gameObject());
         s.engine().StepFrames(2);
