@@ -1,6 +1,7 @@
 // Load generator for the room service: C clients in R rooms on loopback, each streaming
 // its pose like a character and sending calls, against the real room server and then
-// against a bare ENet echo of the same traffic with the same flush rule (the ceiling).
+// against a bare ENet echo of the same traffic with the same flush rule (the ceiling; its
+// delay stays at --send-interval-ms, where the server's grows while it is busy).
 // Prints, for each: deliveries per second against those offered, p50 and p99 latency
 // (send to receipt, client clock), the server's CPU per second and deliveries per
 // CPU-second, bytes down per client per second, and datagrams the kernel dropped for want
@@ -295,8 +296,11 @@ int main(int argc, char** argv) {
     else if (o.mode != "room")
         ok = RunOnce(o, true, echo) && ok;
     if (ok && room.cpu > 0 && echo.cpu > 0)
-        std::printf("room server against the ceiling: deliveries per CPU-second %.0f %%, p99 %+.2f ms\n",
-                    100 * (room.deliveries / room.cpu) / (echo.deliveries / echo.cpu), room.p99 - echo.p99);
+        std::printf("room server against the ceiling: deliveries per CPU-second %.0f %%, p99 %+.2f ms%s\n",
+                    100 * (room.deliveries / room.cpu) / (echo.deliveries / echo.cpu), room.p99 - echo.p99,
+                    o.server.maxSendIntervalMs > o.server.sendIntervalMs
+                        ? " (the echo's delay stays fixed; the server's grows while it is busy)"
+                        : "");
     std::printf("machine load average at end: %s", LoadAverage().c_str());
     return ok ? 0 : 1;
 }

@@ -11,7 +11,7 @@
 #include "content/SceneSettings.h"
 #include "content/ScreenCanvas.h"
 #include "content/SettingsBody.h"
-#include "content/ShopLooks.h"
+#include "content/ItemLooks.h"
 #include "content/SoundTemplates.h"
 #include "menu/CreatorPlayername.h"
 #include "menu/MainMenu.h"
@@ -297,7 +297,7 @@ void BuildMainMenuScene(Engine& engine, Scene&) {
     GameObject* preview = engine.HasTemplate("MenuPreview") ? engine.Instantiate("MenuPreview") : nullptr;
     const Camera* eye = preview ? preview->GetComponentInChildren<Camera>() : nullptr;
     const uint32_t previewTexture = eye && eye->targetTexture ? eye->targetTexture->id() : 0;
-    const ShopLooks& looks = ShopLooksOf(engine);
+    const ItemLooks& looks = ItemLooksOf(engine);
     menu->listIconGun = looks.gunIcons;
 
     GameObject* home = BuildPage(ui, canvas, "HomePage", "CHOOSE A MODE");

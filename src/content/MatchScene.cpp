@@ -3,6 +3,7 @@
 #include "ads/AdManager.h"
 #include "content/ContentLibrary.h"
 #include "content/Island.h"
+#include "content/ItemLooks.h"
 #include "content/MapScene.h"
 #include "content/MatchHud.h"
 #include "content/OfflineRoot.h"
@@ -34,8 +35,6 @@ namespace bf {
 namespace {
 
 using G = GameManager;
-
-int iconSourceKey; // the address keys the icon source among the engine's statics
 
 // What a scene's controller is fixed to.
 struct MatchSceneRow {
@@ -103,8 +102,7 @@ G* BuildMatchScene(Engine& engine, const MatchSceneRow& row) {
     match->notificationTeam2UI = "NotificationTeam2UI";
     for (int id = 0; id < WeaponCatalogue::kWeaponCount; ++id)
         match->listGunItem.push_back(NetworkTemplates::Of(engine).GunItemTemplate(id));
-    if (const GunIconSource& icons = engine.Static<GunIconSource>(&iconSourceKey))
-        match->listIconGun = icons(engine);
+    match->listIconGun = ItemLooksOf(engine).gunIcons;
 
     if (row.network == G::StatusNetwork::Online)
         engine.CreateGameObject("ConnectAndJoinRandomRoom")->AddComponent<ConnectAndJoinRandomRoom>();
@@ -162,10 +160,6 @@ G* BuildMatchScene(Engine& engine, const MatchSceneRow& row) {
 }
 
 } // namespace
-
-void SetGunIconSource(Engine& engine, GunIconSource source) {
-    engine.Static<GunIconSource>(&iconSourceKey) = std::move(source);
-}
 
 // The offline map roots by map id, hidden until the setup shows the one of the level,
 // with a SpawnZombie on each spawner and the offline module's mission components; and the

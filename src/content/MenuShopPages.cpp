@@ -4,7 +4,7 @@
 
 #include "ads/CheckButtonAd.h"
 #include "content/MenuBuilder.h"
-#include "content/ShopLooks.h"
+#include "content/ItemLooks.h"
 #include "menu/AdjustPositionItem.h"
 #include "menu/LoadoutPage.h"
 #include "menu/MainMenu.h"
@@ -98,7 +98,7 @@ constexpr Vector2 kCard{470, 112};
 constexpr float kCardGap = 8;
 
 WeaponInPage* BuildWeaponCard(MenuBuilder& ui, GameObject* content, int id, int row, MainMenu* menu,
-                              const ShopLooks& looks, CheckButtonAd::TypeWeapon slot) {
+                              const ItemLooks& looks, CheckButtonAd::TypeWeapon slot) {
     const float y = -(kCardGap + kCard.y / 2 + static_cast<float>(row) * (kCard.y + kCardGap));
     Button* card = ui.MakeButton("Weapon" + std::to_string(id), content, {0.5f, 1}, {0, y}, kCard, kPlate);
     GameObject* go = &card->gameObject();
@@ -148,7 +148,7 @@ WeaponInPage* BuildWeaponCard(MenuBuilder& ui, GameObject* content, int id, int 
 }
 
 // One slot's card list, a sub-page of its own.
-GameObject* BuildCardList(MenuBuilder& ui, GameObject* page, const char* name, MainMenu* menu, const ShopLooks& looks,
+GameObject* BuildCardList(MenuBuilder& ui, GameObject* page, const char* name, MainMenu* menu, const ItemLooks& looks,
                           CheckButtonAd::TypeWeapon slot, RefList<WeaponInPage>& cards) {
     GameObject* sub = ui.Rect(name, page, {0, 0}, {255, 0}, {490, 0});
     StretchTall(sub, 142, 0);
@@ -219,7 +219,7 @@ constexpr Vector2 kSkinCard{272, 196};
 constexpr float kSkinGap = 10;
 constexpr int kSkinColumns = 3;
 
-SkinInPage* BuildSkinCard(MenuBuilder& ui, GameObject* content, int id, MainMenu* menu, const ShopLooks& looks) {
+SkinInPage* BuildSkinCard(MenuBuilder& ui, GameObject* content, int id, MainMenu* menu, const ItemLooks& looks) {
     const int column = id % kSkinColumns, row = id / kSkinColumns;
     const float x = kSkinGap + kSkinCard.x / 2 + static_cast<float>(column) * (kSkinCard.x + kSkinGap);
     const float y = -(kSkinGap + kSkinCard.y / 2 + static_cast<float>(row) * (kSkinCard.y + kSkinGap));
@@ -266,12 +266,12 @@ GameObject* BuildWeaponSummary(MenuBuilder& ui, GameObject* parent, const std::s
     Ring(ui, go); // 0
     const float iconWidth = size.x - kRight - 16;
     PlacedIcon(ui, go, go, {0, 0.5f}, {8 + iconWidth / 2, 0}, {iconWidth, size.y - 12}, 0); // 1
-    GameObject* level = ui.Rect("Level", go, {1, 1}, {-kRight / 2 - 4, -22}, {kRight, 28}); // 2
+    GameObject* level = ui.Rect("Level", go, {1, 1}, {-kRight / 2 - 12, -22}, {kRight, 28}); // 2
     GameObject* badge = ui.Fill("Badge", level);
     Heading(ui, badge, caption, {0, 0.5f}, {25, 0}, {50, 28}, 15, TextAnchor::MiddleLeft, kMuted);
     GameObject* levelText = ui.Rect("Text", badge, {1, 0.5f}, {-27, 0}, {54, 28});
     ui.Label("Text", levelText, "", 16, TextAnchor::MiddleRight, kAccent);
-    GameObject* ammo = ui.Rect("Ammo", go, {1, 0}, {-kRight / 2 - 4, 22}, {kRight, 28}); // 3
+    GameObject* ammo = ui.Rect("Ammo", go, {1, 0}, {-kRight / 2 - 12, 22}, {kRight, 28}); // 3
     ui.Label("Text", ammo, "", 20, TextAnchor::MiddleRight);
     return go;
 }
@@ -287,7 +287,7 @@ void BuildPreviewPicture(MenuBuilder& ui, GameObject* page, float x, float width
     raw->color = texture ? Color::White() : kBar;
 }
 
-void BuildLoadoutPage(MenuBuilder& ui, GameObject* page, MainMenu* menu, const ShopLooks& looks,
+void BuildLoadoutPage(MenuBuilder& ui, GameObject* page, MainMenu* menu, const ItemLooks& looks,
                       uint32_t previewTexture) {
     auto* loadout = page->AddComponent<LoadoutPage>();
     loadout->titleText = page->transform().Find("Title")->gameObject().GetComponent<Text>();
@@ -307,7 +307,7 @@ void BuildLoadoutPage(MenuBuilder& ui, GameObject* page, MainMenu* menu, const S
     BuildDetail(ui, page, loadout);
 }
 
-void BuildSkinPage(MenuBuilder& ui, GameObject* page, MainMenu* menu, const ShopLooks& looks,
+void BuildSkinPage(MenuBuilder& ui, GameObject* page, MainMenu* menu, const ItemLooks& looks,
                    uint32_t previewTexture) {
     auto* skins = page->AddComponent<SkinPage>();
     BuildPreviewPicture(ui, page, -430, 340, 60, previewTexture);

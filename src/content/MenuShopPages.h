@@ -12,7 +12,7 @@ namespace bf {
 
 class GameObject;
 class MainMenu;
-struct ShopLooks;
+struct ItemLooks;
 
 namespace menukit {
 class MenuBuilder;
@@ -26,9 +26,9 @@ GameObject* BuildWeaponSummary(menukit::MenuBuilder& ui, GameObject* parent, con
 // centre, from `top` below the page's top to 4 above its bottom.
 void BuildPreviewPicture(menukit::MenuBuilder& ui, GameObject* page, float x, float width, float top,
                          uint32_t texture);
-void BuildLoadoutPage(menukit::MenuBuilder& ui, GameObject* page, MainMenu* menu, const ShopLooks& looks,
+void BuildLoadoutPage(menukit::MenuBuilder& ui, GameObject* page, MainMenu* menu, const ItemLooks& looks,
                       uint32_t previewTexture);
-void BuildSkinPage(menukit::MenuBuilder& ui, GameObject* page, MainMenu* menu, const ShopLooks& looks,
+void BuildSkinPage(menukit::MenuBuilder& ui, GameObject* page, MainMenu* menu, const ItemLooks& looks,
                    uint32_t previewTexture);
 
 } // namespace bf

@@ -14,6 +14,7 @@
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -447,6 +448,17 @@ void Enemy::Expose(FieldRegistry::Builder<Enemy>& f) {
         .Field("extraSP", &Enemy::extraSP)
         .Field("maxTimeAttack", &Enemy::maxTimeAttack)
         .Field("timeMove", &Enemy::timeMove)
+        .Field("distanceSkill", &Enemy::distanceSkill)
+        .Field("timeSkill", &Enemy::timeSkill)
+        .Field("isStartSkill", &Enemy::isStartSkill)
+        .Field("isDisableEffect", &Enemy::isDisableEffect)
+        .Field("timeEffect", &Enemy::timeEffect)
+        .Field("countSkill", &Enemy::countSkill)
+        .Field("timeActiveRun", &Enemy::timeActiveRun)
+        .Field("skillVolumeOpen", [](const Enemy& e) {
+            const Collider* c = e.SkillCollider();
+            return c && c->enabled() && c->gameObject().activeInHierarchy();
+        })
         .Field("hpBarWidth", [](const Enemy& e) { return e.hpBar ? e.hpBar->sizeDelta.x : -1.0f; });
 }
 

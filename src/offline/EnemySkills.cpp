@@ -253,8 +253,8 @@ void Enemy::ShowEffect(bool show) {
 Collider* Enemy::SkillCollider() const {
     GameObject* volume = nullptr;
     switch (type) {
-    case Type::Boss3: volume = ChildAt(const_cast<GameObject*>(&gameObject()), 4); break;
-    case Type::Boss4: volume = ChildAt(const_cast<GameObject*>(&gameObject()), 4, 0); break;
+    case Type::Boss3: volume = ChildAt(this, 4); break;
+    case Type::Boss4: volume = ChildAt(this, 4, 0); break;
     case Type::Boss5: volume = LastChild(goSkill.Get()); break;
     case Type::Boss6: volume = skillBoss6.Get(); break;
     default: break;

@@ -1,13 +1,20 @@
 #include "offline/SupportProp.h"
 
+#include <array>
+
+#include "character/GunRefill.h"
 #include "character/Player.h"
 #include "content/Layers.h"
+#include "match/GameManager.h"
 #include "offline/WorldBars.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "profile/Prefs.h"
+#include "profile/StatFormula.h"
 
 namespace bf {
 
@@ -42,6 +49,27 @@ void SupportProp::OnTriggerEnter(Collider* other) {
         Serve(*character);
 }
 
+// Both guns full again from their stored levels, the HUD's ammunition as the stored
+// stats give it, and the armor full.
+void SupportProp::RefillAmmo(Player& character) {
+    const std::array<int, 2> ids = RefillGuns(character);
+    GameManager* match = GameManager::Instance;
+    Text* texts[] = {match ? match->ammoText1.Get() : nullptr, match ? match->ammoText2.Get() : nullptr};
+    int* counts[][2] = {{&ammo1, &maxAmmo1}, {&ammo2, &maxAmmo2}};
+    for (size_t i = 0; i < 2; ++i) {
+        if (ids[i] < 0)
+            continue;
+        idGun = ids[i];
+        levelGun = Prefs::Get(key::LevelWeapon[idGun]);
+        const AmmoLoad load = StatFormula::WeaponCard(idGun);
+        *counts[i][0] = load.currentAmmo;
+        *counts[i][1] = load.maxAmmo;
+        if (texts[i])
+            texts[i]->text = load.Text();
+    }
+    character.armor = character.maxArmor;
+}
+
 bool SupportProp::Serve(Player& character) {
     if (!isReady)
         return false;
@@ -51,7 +79,7 @@ bool SupportProp::Serve(Player& character) {
             return false;
         character.hp = character.maxHp;
     } else {
-        character.armor = character.maxArmor;
+        RefillAmmo(character);
     }
     time = 0;
     isReady = false;

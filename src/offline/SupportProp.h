@@ -32,6 +32,9 @@ public:
     bool Serve(Player& character);
 
     static void Expose(FieldRegistry::Builder<SupportProp>& f);
+
+private:
+    void RefillAmmo(Player& character);
 };
 
 } // namespace bf

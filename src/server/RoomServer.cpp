@@ -30,8 +30,10 @@ bool RoomServer::Start(std::string* error) {
         return false;
     }
     // A few spare slots so that a client past the maximum is told so rather than ignored.
-    host_ = NetHost::Listen(config_.bindAddress, config_.port,
-                            static_cast<size_t>(config_.maxClients) + 16, error);
+    size_t slots = static_cast<size_t>(config_.maxClients) + 16;
+    queuedTotal_ = 0;
+    queued_.assign(slots, QueuedBytes{0, &queuedTotal_});
+    host_ = NetHost::Listen(config_.bindAddress, config_.port, slots, error);
     if (!host_)
         return false;
     lobby_->SetPort(worker_, host_->port());
@@ -202,7 +204,7 @@ void RoomServer::OnConnect(NetPeer* peer) {
     RateLimiter limiter(config_.messagesPerSecond, config_.messageBurst, config_.bytesPerSecond,
                         config_.byteBurst, config_.floodDropLimit);
     NetHost::PingWithin(peer, config_.peerTimeoutMs);
-    auto session = std::make_unique<ServerSession>(peer, nextSessionId_++, limiter);
+    auto session = std::make_unique<ServerSession>(peer, nextSessionId_++, limiter, &queued_.at(NetHost::SlotOf(peer)));
     session->address = NetHost::AddressOf(peer);
     session->connectedAt = Now();
     NetHost::SetUserData(peer, session.get());
@@ -350,7 +352,14 @@ void RoomServer::BroadcastBytes(ServerRoom& room, Channel channel, std::span<con
 
 bool RoomServer::AllowFanout(ServerRoom& room, size_t recipients, size_t bytes) {
     double now = Now();
-    bool allowed = room.fanout().Holds(recipients, bytes, now);
+    size_t queued = 0;
+    for (const ServerSession* member : room.members())
+        queued += member->queued->bytes;
+    size_t adding = recipients * bytes;
+    bool allowed = room.fanout().Holds(recipients, bytes, now) && queued + adding <= config_.maxQueuedBytesPerRoom;
+    // The server's memory spent: the rooms holding more than their fair share of it wait.
+    if (allowed && queuedTotal_ + adding > config_.maxQueuedBytes)
+        allowed = queued * rooms_.size() <= config_.maxQueuedBytes;
     // The server's own budget spent: the rooms above their fair share of it wait.
     if (allowed && !serverFanout_.Take(static_cast<double>(recipients), now))
         allowed = room.fanout().recent(now) * static_cast<double>(rooms_.size()) <= config_.serverDeliveriesPerSecond;

@@ -59,6 +59,8 @@ public:
     const ServerMetrics& metrics() const { return metrics_; }
     size_t clientCount() const { return sessions_.size(); }
     size_t roomCount() const { return rooms_.size(); } // on this worker
+    // Bytes ENet holds for this worker's clients (QueuedBytes).
+    size_t queuedBytes() const { return queuedTotal_; }
     // Rooms in creation order.
     const std::vector<std::unique_ptr<ServerRoom>>& rooms() const { return rooms_; }
     const ServerRoom* FindRoom(const std::string& name) const;
@@ -116,6 +118,7 @@ private:
     // Ends the session of `peer`: out of its room, its counts and queues.
     void ForgetSession(NetPeer* peer);
     // Whether `room` may relay a message of `bytes` to `recipients` now; takes the budget.
+    // Counts deliveries and bytes a second, and what ENet already holds for the room.
     bool AllowFanout(ServerRoom& room, size_t recipients, size_t bytes);
 
     template <class M>
@@ -134,6 +137,9 @@ private:
     std::unique_ptr<Lobby> ownLobby_; // when not one of several workers
     Lobby* lobby_;
     int worker_;
+    // What ENet holds for each peer slot, and in all; before host_, which it outlives.
+    std::vector<QueuedBytes> queued_;
+    size_t queuedTotal_ = 0;
     std::unique_ptr<NetHost> host_;
     ServerMetrics metrics_;
     std::unordered_map<NetPeer*, std::unique_ptr<ServerSession>> sessions_;

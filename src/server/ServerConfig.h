@@ -79,6 +79,13 @@ struct ServerConfig {
     double roomDeliveriesPerSecond = 40000;
     double roomBytesPerSecond = 8 * 1024 * 1024;
     double serverDeliveriesPerSecond = 800000;
+    // What ENet may hold for a room's members, and for all clients: packets queued or
+    // sent reliably and not yet acknowledged. A member that acknowledges slowly makes it
+    // grow at the room's relay rate; past the room's budget its relays are dropped like
+    // those over the rates, and past the server's the rooms above their fair share go
+    // first. A joiner's replay (up to maxReplayBytesPerRoom) fits four times over.
+    size_t maxQueuedBytesPerRoom = 16 * 1024 * 1024;
+    size_t maxQueuedBytes = 512 * 1024 * 1024;
     int maxViewIdBlocksPerPlayer = 8;      // granted but not yet used up
 };
 

@@ -14,9 +14,8 @@ class ServerRoom;
 // One connected client, as the server knows it. Owned by the RoomServer; a room holds
 // sessions by pointer only while they are its members.
 struct ServerSession {
-    ServerSession(NetPeer* peer, uint64_t id, const RateLimiter& limiter)
-        : peer(peer), id(id), limiter(limiter),
-          outbox(peer) {}
+    ServerSession(NetPeer* peer, uint64_t id, const RateLimiter& limiter, QueuedBytes* queued)
+        : peer(peer), id(id), limiter(limiter), queued(queued), outbox(peer, queued) {}
 
     NetPeer* peer;
     uint64_t id;                 // connection number, for logs
@@ -29,6 +28,7 @@ struct ServerSession {
     bool joining = false;        // sent to another worker, or waiting for its room's creator
     int32_t actor = 0;           // in `room`
     RateLimiter limiter;
+    QueuedBytes* queued;         // what ENet holds for the client, in the server's table
     double connectedAt = 0;      // for the deadline to say Hello
     PeerOutbox outbox;           // until the SendQueue sends it
     int malformed = 0;

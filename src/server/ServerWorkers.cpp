@@ -68,7 +68,7 @@ void ServerWorkers::Run(size_t worker) {
         lastReport = now;
         std::lock_guard lock(loadMutex_);
         loads_[worker] = {server.metrics(), server.clientCount(), server.roomCount(), server.port(), ThreadCpuSeconds(),
-                          ThreadKernelSeconds(), server.sendDelaySeconds()};
+                          ThreadKernelSeconds(), server.sendDelaySeconds(), server.queuedBytes()};
     }
 }
 

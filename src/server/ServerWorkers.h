@@ -26,6 +26,7 @@ public:
         double cpuSeconds = 0;    // the worker thread's CPU time so far
         double kernelSeconds = 0; // the part of it spent in the kernel (its sockets, mostly)
         double sendDelaySeconds = 0; // what its clients' messages wait at most now (SendDelay)
+        size_t queuedBytes = 0;      // what ENet holds for its clients
     };
 
     // Workers by default: one per core, up to this many (the port range they take).

@@ -1,15 +1,16 @@
 #include "weapons/GunTemplates.h"
-#include "weapons/MenuPreview.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
 #include "character/CharacterAnimator.h"
+#include "character/GunRefill.h"
+#include "character/Player.h"
 #include "content/BlockRaster.h"
 #include "content/ContentLibrary.h"
 #include "content/Effects.h"
 #include "content/Layers.h"
-#include "content/MatchScene.h"
 #include "content/ModelBuilder.h"
 #include "network/NetworkTemplates.h"
 #include "platform/core/Engine.h"
@@ -23,10 +24,12 @@
 #include "platform/ui/Sprite.h"
 #include "platform/ui/UIDrawList.h"
 #include "platform/ui/UISystem.h"
+#include "profile/Prefs.h"
+#include "weapons/Gun.h"
 #include "weapons/GunItem.h"
+#include "weapons/MenuPreview.h"
 #include "weapons/ParentGunItem.h"
 #include "weapons/SpawnBullet.h"
-
 namespace bf {
 
 using T = Gun::TypeGun;
@@ -154,8 +157,19 @@ void RegisterWeaponTemplates(Engine& engine) {
         engine.RegisterTemplate("GunItem/" + name, [&engine, id](GameObject& root) { BuildGunItem(engine, root, id); });
         names.SetGun(id, name, name);
     }
-    SetGunIconSource(engine, [](Engine& e) { return GunIconSprites(*e.Get<UISystem>()); });
     RegisterMenuPreview(engine);
+    // A supply prop's refill: each gun set up again from its stored level.
+    SetGunRefill(engine, [](Player& player) {
+        std::array<int, 2> ids{-1, -1};
+        Ref<Gun>* slots[] = {&player.gun1, &player.gun2};
+        for (size_t i = 0; i < 2; ++i)
+            if (Gun* gun = slots[i]->Get(); gun && gun->idGun >= 0 && gun->idGun < WeaponCatalogue::kWeaponCount) {
+                gun->onceTimeSetupGun = true;
+                gun->SetupStatusGunOffline(Prefs::Get(key::LevelWeapon[gun->idGun]));
+                ids[i] = gun->idGun;
+            }
+        return ids;
+    });
 }
 
 RasterImage GunIcon(const ContentLibrary& library, int idWeapon, int width, int height) {

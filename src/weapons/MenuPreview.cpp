@@ -11,7 +11,7 @@
 #include "character/SkinPlayer.h"
 #include "content/BlockRaster.h"
 #include "content/ContentLibrary.h"
-#include "content/ShopLooks.h"
+#include "content/ItemLooks.h"
 #include "content/MenuTheme.h"
 #include "content/ModelBuilder.h"
 #include "menu/ObjectRotateScale.h"
@@ -57,14 +57,21 @@ std::string DisplayName(std::string_view name) {
     return out;
 }
 
-// Each skin's dressed figure from three quarters, for its card.
-std::vector<Sprite> SkinPortraits(UISystem& ui, const ContentLibrary& library) {
+// Each skin's dressed figure from three quarters, for its card. Drawn once per process,
+// as the weapon icons are: every engine's first scene asks for them.
+std::vector<Sprite> SkinPortraits(UISystem& ui) {
+    static const std::vector<RasterImage> pictures = [] {
+        std::vector<RasterImage> drawn;
+        const ContentLibrary& library = ContentLibrary::Shared();
+        const BlockModel* figure = library.FindModel("player");
+        for (size_t id = 0; figure && id < SkinLooks().size(); ++id)
+            drawn.push_back(RasterModel(library, SkinModel(*figure, static_cast<int>(id)),
+                                        {.width = 96, .height = 128, .view = RasterView::ThreeQuarter, .margin = 0.02f},
+                                        SkinLooks()[id].palette));
+        return drawn;
+    }();
     std::vector<Sprite> portraits;
-    const BlockModel* figure = library.FindModel("player");
-    for (size_t id = 0; figure && id < SkinLooks().size(); ++id) {
-        RasterImage picture = RasterModel(library, SkinModel(*figure, static_cast<int>(id)),
-                                          {.width = 96, .height = 128, .view = RasterView::ThreeQuarter, .margin = 0.02f},
-                                          SkinLooks()[id].palette);
+    for (const RasterImage& picture : pictures) {
         UIImage& image = ui.CreateImage(picture.width, picture.height, 4);
         picture.CopyTo(image);
         portraits.push_back(Sprite::FromImage(image));
@@ -72,11 +79,11 @@ std::vector<Sprite> SkinPortraits(UISystem& ui, const ContentLibrary& library) {
     return portraits;
 }
 
-ShopLooks DrawShopLooks(Engine& engine) {
-    ShopLooks looks;
+ItemLooks DrawItemLooks(Engine& engine) {
+    ItemLooks looks;
     if (UISystem* ui = engine.Get<UISystem>()) {
         looks.gunIcons = GunIconSprites(*ui);
-        looks.skinIcons = SkinPortraits(*ui, ContentLibrary::Shared());
+        looks.skinIcons = SkinPortraits(*ui);
     }
     for (const GunModel& m : kGunModels)
         looks.gunNames.push_back(DisplayName(m.name));
@@ -166,7 +173,7 @@ void BuildStage(Engine& engine, GameObject& root) {
 
 void RegisterMenuPreview(Engine& engine) {
     engine.RegisterTemplate("MenuPreview", [&engine](GameObject& root) { BuildStage(engine, root); });
-    SetShopLooksSource(engine, DrawShopLooks);
+    SetItemLooksSource(engine, DrawItemLooks);
 }
 
 } // namespace bf

@@ -9,7 +9,8 @@
 //   0 "PreviewCamera"   the camera (its targetTexture is what the pages show)
 //   1 "PreviewLight"    2 "Turntable" / "Disc", "Character"
 //
-// Also installs the weapons' icons and names and the skins' names for ShopLooksOf.
+// RegisterMenuPreview also installs what the weapons and skins look like (ItemLooksOf):
+// the weapon icons and names, and the skins' names and portraits.
 namespace bf {
 
 class Engine;

@@ -1,6 +1,6 @@
 // Two real engines in one room of a real server, both in "BattleRoyale": the master runs
-// the zone and the bot, the other peer only shows them; when the master leaves, the other
-// peer takes both over from what it received.
+// the zone and the bots, the other peer only shows them; when the master leaves, the other
+// peer takes them over from what it received, and the ground guns with them.
 #include "bots/AI.h"
 #include "character/Player.h"
 #include "match/ForceFieldEffect.h"
@@ -9,6 +9,7 @@
 #include "platform/net/NetworkView.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Text.h"
+#include "weapons/Gun.h"
 #include "support/GamePeers.h"
 
 namespace bf::test {
@@ -50,16 +51,25 @@ struct OnlineBots : GamePeers {
 TEST_F(OnlineBots, TheMasterRunsZoneAndBotAndTheNextMasterCarriesOn) {
     ASSERT_NO_FATAL_FAILURE(Open());
     ASSERT_TRUE(Client(0).isMasterClient());
-    int zoneId = 0, botId = 0;
+    int zoneId = 0, botId = 0, otherId = 0, itemId = 0;
     {
         EngineScope scope(*engines[0]);
         GameObject* zone = Client(0).InstantiateRoomObject("ForceField", {10, -40, 3}, Quat::identity);
         GameObject* bot = Client(0).InstantiateRoomObject("Bot", {10, 0, 3}, Quat::identity);
         bot->GetComponent<Player>()->idTeam = 1000;
         // A second bot, so that the match does not end with one character standing.
-        Client(0).InstantiateRoomObject("Bot", {14, 0, 3}, Quat::identity)->GetComponent<Player>()->idTeam = 1001;
+        GameObject* other = Client(0).InstantiateRoomObject("Bot", {14, 0, 3}, Quat::identity);
+        other->GetComponent<Player>()->idTeam = 1001;
+        // A ground gun both bots, holding their flashlights, want; on this master they stand.
+        GameObject* item = Client(0).InstantiateRoomObject("GunItem/Carbine", {10, 0, 8}, Quat::identity);
+        for (GameObject* go : {bot, other}) {
+            auto* ai = go->GetComponent<AI>();
+            ai->runningSpeed = ai->walkingSpeed = 0;
+        }
         zoneId = zone->GetComponent<NetworkView>()->viewID();
         botId = bot->GetComponent<NetworkView>()->viewID();
+        otherId = other->GetComponent<NetworkView>()->viewID();
+        itemId = item->GetComponent<NetworkView>()->viewID();
     }
     ASSERT_TRUE(StepUntil([&] { return On<ForceFieldEffect>(1, zoneId) && On<AI>(1, botId); }));
     StepFor(3);
@@ -84,7 +94,8 @@ TEST_F(OnlineBots, TheMasterRunsZoneAndBotAndTheNextMasterCarriesOn) {
     EXPECT_EQ(zone1->renderer->sharedMaterial()->tint().a, untouched.a) << "the pulse is the master's alone";
     EXPECT_FALSE(zone1->isRuningForceFiled) << "the shrinking flag is never sent";
 
-    // The master leaves in the middle of the shrink.
+    // The master leaves in the middle of the shrink, the ground gun still lying there.
+    ASSERT_TRUE(Client(1).GetView(itemId));
     Client(0).Disconnect();
     ASSERT_TRUE(StepUntil([&] { return Client(1).isMasterClient(); }));
     const float scaleAtTakeOver = zone1->transform().localScale().x;
@@ -92,11 +103,18 @@ TEST_F(OnlineBots, TheMasterRunsZoneAndBotAndTheNextMasterCarriesOn) {
     EXPECT_FLOAT_EQ(zone1->transform().localScale().x, ForceFieldEffect::kRounds[0].scaleB)
         << "the shrink finished from " << scaleAtTakeOver;
     EXPECT_EQ(zone1->round, ForceFieldEffect::Round::Round1);
-    EXPECT_FLOAT_EQ(Match(1).damageForceField, 5) << "the next round's damage " << zone1->damge << " " << zone1->tempDamage << " " << Client(1).isMasterClient() << " " << (Match(1).forceField.Get() == zone1);
+    EXPECT_FLOAT_EQ(Match(1).damageForceField, 5) << "the next round's damage";
     AI* bot = On<AI>(1, botId);
     ASSERT_TRUE(bot) << "the bot is still there";
     EXPECT_TRUE(bot->agent->enabled()) << "the new master runs the bot";
     EXPECT_EQ(bot->player->ai.Get(), bot);
+    // The bots walk on the new master, and one of them took the ground gun through it.
+    EXPECT_FALSE(Client(1).GetView(itemId)) << "the ground gun was taken";
+    int carbines = 0;
+    for (int id : {botId, otherId})
+        if (AI* ai = On<AI>(1, id); ai && ai->player->currentGun)
+            carbines += ai->player->currentGun->idGun == 1;
+    EXPECT_EQ(carbines, 1);
 }
 
 } // namespace

@@ -109,6 +109,35 @@ protected:
     }
 };
 
+// One player and nine bots: bots trade the flashlight for ground guns, kill, run back into
+// the zone, and the match comes down to one survivor within eight minutes; the player's
+// placing and rating are paid once.
+// Disabled until bots can hit: their guns' aim line is not in this tree yet, and where it
+// is, a walking bot's gun (Body_Vertical_f -0.06, the spine bent 5.4 degrees down, 11 degrees
+// to the side with offsetEulerAngleY) meets the ground 7 to 15 units ahead, short of its
+// target, so no bot kills and the match never gets below nine.
+TEST_F(WholeMatch, DISABLED_ABattleRoyaleOfOnePlayerAndNineBotsEndsWithOneSurvivor) {
+    Open("BattleRoyale", "ROOK");
+    ASSERT_TRUE(TickUntil([&] { return AllPlaying(); }, 60)) << "search, spawn map and spawning";
+    G& match = Match(0);
+    Watch w;
+    for (; played < 8 * 60 && match.countAlivePlayer != 1; played += frameTime) {
+        Tick();
+        Look(0, w);
+    }
+    EXPECT_EQ(match.countAlivePlayer, 1) << "after " << played << " s";
+    for (int i = 0; i < 240; ++i) { // the result panel's payment comes after the end
+        Tick();
+        Look(0, w);
+    }
+    EXPECT_TRUE(w.replacedFlashlight) << "a bot took a ground gun";
+    EXPECT_TRUE(w.botKill) << "a bot's kill in the feed";
+    EXPECT_FALSE(w.outside.empty()) << "a bot ran for the zone";
+    EXPECT_TRUE(w.cameBackIn) << "and came back in";
+    EXPECT_EQ(w.eloSeen.size(), 2u) << "the rating paid once";
+    EXPECT_EQ(w.moneySeen.size(), 2u) << "the money paid once";
+}
+
 // The whole seconds the zone's HUD clock shows on `peer`, or -1.
 int ZoneClockSeconds(GameManager& g) {
     const std::string text = g.timeCountdownForceFieldText ? g.timeCountdownForceFieldText->text : "";

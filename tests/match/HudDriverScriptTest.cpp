@@ -4,8 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "MatchScene.h"
-#include "driver/Driver.h"
+#include "MatchScript.h"
 #include "platform/ui/Joystick.h"
 
 namespace bf::test {
@@ -13,19 +12,9 @@ namespace {
 
 using nlohmann::json;
 
-struct HudScript : MatchScene {
-    Driver driver{*engine};
-    json Ask(const json& request) {
-        json answer = json::parse(driver.Handle(request.dump()));
-        EXPECT_TRUE(answer.value("ok", false)) << request.dump() << " -> " << answer.dump();
-        return answer;
-    }
-    json Step(float seconds) { return Ask({{"cmd", "step"}, {"seconds", seconds}}); }
+struct HudScript : MatchScript {
     // The controller's exported field, as `objects` reads it.
-    json Field(const char* name) {
-        json answer = Ask({{"cmd", "objects"}, {"type", "GameManager"}});
-        return answer["objects"].at(0)["fields"][name];
-    }
+    json Field(const char* name) { return Objects("GameManager").at(0)["fields"][name]; }
 };
 
 // From the home page: the mode button, then Play; the scene loads about a second later.

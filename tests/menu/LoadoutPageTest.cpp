@@ -1,9 +1,11 @@
 // The loadout page played the way a player does: its cards, the detail panel, the slot
 // summaries and the preview character, on a real menu with a fresh or a prepared profile.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "ads/CheckButtonAd.h"
 #include "character/IKPlayer.h"
+#include "driver/Driver.h"
 #include "menu/LoadoutPage.h"
 #include "menu/MainMenu.h"
 #include "menu/ObjectRotateScale.h"
@@ -278,6 +280,33 @@ TEST_F(Loadout, ATryButtonEquipsTheWeaponForTwoMinutes) {
     EXPECT_EQ(TextOf(kPage + "SubWeaponButton/Ammo"), "15/30");
     EXPECT_EQ(Get<LoadoutPage>("Canvas/LoadoutPage")->idWeapon, 9);
     EXPECT_TRUE(Active(WeaponCard(true, 9) + "/Selected"));
+}
+
+TEST_F(Loadout, TheDriverScrollsTheListAndReadsThePages) {
+    OpenPage();
+    Driver driver(*engine);
+    auto ask = [&](const nlohmann::json& request) { return nlohmann::json::parse(driver.Handle(request.dump())); };
+    const std::string list = kPage + "MainWeaponPage/List";
+    auto* content = Get<RectTransform>(list + "/Content");
+    ask({{"cmd", "drag"}, {"path", list}, {"dx", 0}, {"dy", 200}});
+    ask({{"cmd", "frames"}, {"n", 1}});
+    EXPECT_GE(content->anchoredPosition.y, 200) << "the list followed the finger";
+    ask({{"cmd", "frames"}, {"n", 30}});
+    EXPECT_GT(content->anchoredPosition.y, 220) << "and flew on";
+    Reveal(WeaponCard(false, 6));
+    Tap(WeaponCard(false, 6));
+    auto fields = [&](const char* type) {
+        auto answer = ask({{"cmd", "objects"}, {"type", type}});
+        EXPECT_TRUE(answer["ok"].get<bool>()) << type;
+        return answer["objects"].empty() ? nlohmann::json() : answer["objects"][0]["fields"];
+    };
+    EXPECT_EQ(fields("LoadoutPage")["idWeapon"], 6);
+    EXPECT_EQ(fields("LoadoutPage")["type"], 0);
+    EXPECT_EQ(fields("ShowWeapon")["idWeapon"], 6);
+    EXPECT_EQ(fields("ShowWeapon")["idTypeGunAnimation"], 2);
+    EXPECT_EQ(fields("SkinPage")["idSkin"], 0);
+    EXPECT_EQ(fields("SkinPlayer")["idSkin"], 0);
+    EXPECT_TRUE(fields("ObjectRotateScale").contains("time"));
 }
 
 TEST_F(Loadout, TheTurntableTurnsFiftyDegreesASecond) {

@@ -1,4 +1,5 @@
 #include "OfflineGame.h"
+#include "offline/EnemyPoser.h"
 #include "platform/anim/Animator.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/BoxCollider.h"
@@ -164,6 +165,41 @@ TEST(EnemyBrain, AnAttackingZombieSwingsAtOnceAndShowsNoHitReaction) {
     EXPECT_FALSE(box->enabled()) << "off between swings, so each swing enters again";
     hunt.game.engine->StepSeconds(1.6f, 1.0f / 60);
     EXPECT_TRUE(box->enabled()) << "the next swing after maxTimeAttack";
+}
+
+TEST(EnemyPose, EachStateMovesTheFigureItsOwnWay) {
+    OfflineGame game;
+    game.Start("Level", 0);
+    Enemy* boss = game.Place("Boss3", {30, 0, 30});
+    auto* poser = boss->GetComponent<EnemyPoser>();
+    ASSERT_TRUE(poser);
+    using J = FigurePoser::Joint;
+    for (J j : {J::Hips, J::Spine, J::ShoulderL, J::ShoulderR, J::UpLegL, J::UpLegR})
+        ASSERT_TRUE(poser->joints[j]) << FigurePoser::JointName(j);
+    // The pose a third of the way through `state`.
+    auto pose = [&](const char* state) {
+        boss->animator->Play(state, 0, 0.33f);
+        game.engine->StepFrames(1);
+        std::vector<Vector3> angles;
+        for (J j : {J::Figure, J::Spine, J::ShoulderL, J::ShoulderR, J::UpLegL, J::LegL})
+            angles.push_back(poser->joints[j]->transform().localEulerAngles());
+        return angles;
+    };
+    const char* states[] = {"IdleNormal", "WalkFWD", "Run", "Attack01", "Attack02", "Attack03", "Die"};
+    std::vector<std::vector<Vector3>> poses;
+    for (const char* state : states)
+        poses.push_back(pose(state));
+    for (size_t a = 0; a < poses.size(); ++a)
+        for (size_t b = a + 1; b < poses.size(); ++b) {
+            float apart = 0;
+            for (size_t j = 0; j < poses[a].size(); ++j)
+                apart += glm::length(poses[a][j] - poses[b][j]);
+            EXPECT_GT(apart, 5) << states[a] << " and " << states[b] << " look alike";
+        }
+    boss->animator->Play("Hit", 1, 0.3f); // the flinch adds to whatever layer 0 shows
+    const Vector3 flinched = pose("IdleNormal")[1];
+    game.engine->StepSeconds(0.6f, 1.0f / 60);
+    EXPECT_GT(glm::length(flinched - pose("IdleNormal")[1]), 5);
 }
 
 } // namespace

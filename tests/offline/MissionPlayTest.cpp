@@ -154,5 +154,21 @@ TEST(MissionPlay, AProtectLevelIsLostWhenTheZombiesWreckTheObject) {
     EXPECT_LT(match.zombieKilled, match.maxZombie);
 }
 
+TEST(MissionPlay, ThePlayersDeathLosesEveryMission) {
+    const std::pair<const char*, int> rows[] = {{"Level", 0}, {"Level", 1}, {"Level", 2}, {"Level", 3}, {"Survival", 0}};
+    for (auto [mode, level] : rows) {
+        SCOPED_TRACE(std::string(mode) + " " + std::to_string(level));
+        OfflineGame game;
+        G& match = game.Start(mode, level);
+        ScriptedPlayer me(game);
+        ASSERT_TRUE(me.player);
+        me.player->isImmortal = false;
+        me.player->TakeHit(1e6f, nullptr, 0, false);
+        game.engine->StepFrames(2);
+        EXPECT_EQ(match.statusGame, G::StatusGame::End);
+        EXPECT_FALSE(match.isOfflineWin);
+    }
+}
+
 } // namespace
 } // namespace bf::test

@@ -11,6 +11,7 @@
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "weapons/Gun.h"
 
 namespace bf::test {
 namespace {
@@ -244,6 +245,34 @@ TEST(SupportProp, HealthAndAmmunitionPropsAsATable) {
         EXPECT_EQ(r.prop->isReady, r.readyAfter);
     }
     ASSERT_FALSE(ammo->isReady);
+
+    // Both guns emptied come back full from the stored level, and so do their HUD counts.
+    game.engine->StepSeconds(121, 0.1f);
+    ASSERT_TRUE(ammo->isReady);
+    Gun* guns[] = {player->gun1.Get(), player->gun2.Get()};
+    Text* texts[] = {game.match().ammoText1.Get(), game.match().ammoText2.Get()};
+    ASSERT_TRUE(guns[0] && guns[1] && texts[0] && texts[1]);
+    // Stored stats of the two weapons: a magazine of 12 + 2 a level, 60 + 10 a level in
+    // all, at level 3: 18 in the magazine and 72 in reserve.
+    for (Gun* gun : guns) {
+        const std::string id = std::to_string(gun->idGun);
+        game.store.SetFloat("AmmoMin" + id, 12);
+        game.store.SetFloat("UnitAmmo" + id, 2);
+        game.store.SetFloat("MaxAmmoMin" + id, 60);
+        game.store.SetFloat("UnitMaxAmmo" + id, 10);
+        game.store.SetInt("LevelWeapon" + id, 3);
+        gun->currentAmmo = 0;
+        gun->maxAmmo = 0;
+    }
+    for (Text* text : texts)
+        text->text = "";
+    visit(ammo);
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(guns[i]->currentAmmo, 18);
+        EXPECT_EQ(guns[i]->maxAmmo, 72);
+        EXPECT_EQ(texts[i]->text, "18/72");
+    }
     game.engine->StepSeconds(60, 0.1f);
     EXPECT_NEAR(ammo->bar->sizeDelta.x, 1215 * 60.3f / 120, 1215 * 0.01f);
     player->armor = 0;

@@ -125,6 +125,48 @@ TEST_F(Abuse, ABusyRoomDegradesAloneUnderEitherFanOutBudget) {
     }
 }
 
+// Members that acknowledge nothing make ENet hold every reliable relay to them: the room
+// holds at most its queued budget (its relays are cut past it), and a quiet room's calls
+// still all arrive.
+TEST_F(Abuse, MembersThatAcknowledgeNothingHoldOnlyTheirRoomsQueuedBudget) {
+    config.maxQueuedBytesPerRoom = 256 * 1024;
+    config.peerTimeoutMs = 60000; // deaf, not gone
+    Start();
+    BareClient& sender = Player("sender");
+    Join(sender, 1);
+    std::vector<std::unique_ptr<BareClient>> deaf;
+    for (int i = 0; i < 3; ++i) {
+        Join(Player("deaf" + std::to_string(i)), 1);
+        deaf.push_back(std::move(clients.back())); // pumped no more
+        clients.pop_back();
+    }
+    BareClient& q1 = Player("q1");
+    Join(q1, 2);
+    BareClient& q2 = Player("q2");
+    Join(q2, 2);
+
+    ByteWriter call;
+    wire::Encode(wire::Rpc{RpcTarget::Others, 0, 1, "Hit", {NetValue(std::string(1000, 'x'))}}, call);
+    for (int n = 0; n < 500; ++n) // 1.5 MB to the three deaf members
+        NetHost::Send(sender.peer(), wire::Channel::Reliable, call.bytes());
+    sender.Flush();
+    for (int v = 1; v <= 20; ++v)
+        q1.Send(Call(v));
+    size_t most = 0;
+    ASSERT_TRUE(PumpUntil([&] {
+        most = std::max(most, server->queuedBytes());
+        return q2.Count<wire::RpcCall>() == 20 && sender.Count<wire::RpcCall>() == 0 &&
+               server->metrics().messagesIn >= 500;
+    }));
+    PumpFor(50);
+    most = std::max(most, server->queuedBytes());
+    EXPECT_GT(server->metrics().overBudget, 0u);
+    EXPECT_LE(most, config.maxQueuedBytesPerRoom + 64 * 1024); // the budget, and what the quiet room holds
+    EXPECT_GT(most, config.maxQueuedBytesPerRoom / 2);
+    EXPECT_EQ(q2.Count<wire::RpcCall>(), 20);
+    EXPECT_FALSE(q1.disconnected || q2.disconnected || sender.disconnected);
+}
+
 // Before a Hello a connection can make the server hold no more than a packet: ENet no
 // longer reassembles megabytes for it.
 TEST_F(Abuse, ALargePacketBeforeTheGreetingIsNotReassembled) {

@@ -191,10 +191,22 @@ void NetHost::CountDatagrams() {
     host_->totalReceivedPackets = 0;
 }
 
-bool NetHost::Send(NetPeer* peer, wire::Channel channel, std::span<const uint8_t> data) {
+bool NetHost::Send(NetPeer* peer, wire::Channel channel, std::span<const uint8_t> data, QueuedBytes* queued) {
     ENetPacket* packet = enet_packet_create(data.data(), data.size(), FlagsFor(channel));
     if (!packet)
         return false;
+    if (queued) {
+        queued->bytes += packet->dataLength;
+        if (queued->total)
+            *queued->total += packet->dataLength;
+        packet->userData = queued;
+        packet->freeCallback = [](ENetPacket* p) {
+            auto* q = static_cast<QueuedBytes*>(p->userData);
+            q->bytes -= p->dataLength;
+            if (q->total)
+                *q->total -= p->dataLength;
+        };
+    }
     if (enet_peer_send(peer, static_cast<enet_uint8>(channel), packet) != 0) {
         enet_packet_destroy(packet);
         return false;
@@ -237,6 +249,7 @@ std::string NetHost::AddressOf(const NetPeer* peer) {
 }
 
 uint32_t NetHost::HostOf(const NetPeer* peer) { return peer->address.host; }
+size_t NetHost::SlotOf(const NetPeer* peer) { return peer->incomingPeerID; }
 
 void NetHost::SetUserData(NetPeer* peer, void* data) { peer->data = data; }
 void* NetHost::UserData(const NetPeer* peer) { return peer->data; }

@@ -28,6 +28,15 @@ struct NetEvent {
                                     // other side's code, 0 on a timeout
 };
 
+// Bytes of the packets sent to one peer that ENet still holds (queued, or sent reliably
+// and not yet acknowledged), and the same summed over the peers that share `total`.
+// Updated by ENet as it releases them, on the thread that services the host; it must
+// outlive the host.
+struct QueuedBytes {
+    size_t bytes = 0;
+    size_t* total = nullptr;
+};
+
 class NetHost {
 public:
     ~NetHost();
@@ -63,8 +72,10 @@ public:
     int receiveBufferBytes() const;
     int sendBufferBytes() const;
 
-    // Reliable ordered on Channel::Reliable, unreliable sequenced on Channel::Stream.
-    static bool Send(NetPeer* peer, wire::Channel channel, std::span<const uint8_t> data);
+    // Reliable ordered on Channel::Reliable, unreliable sequenced on Channel::Stream;
+    // counted in `queued` until ENet lets go of it.
+    static bool Send(NetPeer* peer, wire::Channel channel, std::span<const uint8_t> data,
+                     QueuedBytes* queued = nullptr);
     // One packet shared by every peer in `peers` (a room's fan-out), copied once.
     static void SendToMany(std::span<NetPeer* const> peers, wire::Channel channel,
                            std::span<const uint8_t> data);
@@ -87,6 +98,9 @@ public:
     static void PingWithin(NetPeer* peer, uint32_t ms);
     static std::string AddressOf(const NetPeer* peer); // "127.0.0.1:5000"
     static uint32_t HostOf(const NetPeer* peer);       // the address without the port
+    // The peer's slot in its host, below the host's peer count; a slot is reused only
+    // once ENet has let go of everything sent to its last peer.
+    static size_t SlotOf(const NetPeer* peer);
     // The per-connection slot for the owner's own data (the server's session).
     static void SetUserData(NetPeer* peer, void* data);
     static void* UserData(const NetPeer* peer);

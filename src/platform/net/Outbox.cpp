@@ -12,7 +12,7 @@ void Outbox::Add(std::span<const uint8_t> message) {
     if (bytes_.size() + kFrame + message.size() > WireLimits::kMaxPacketBytes)
         Flush();
     if (kFrame + message.size() > WireLimits::kMaxPacketBytes) {
-        NetHost::Send(peer_, channel_, message);
+        NetHost::Send(peer_, channel_, message, queued_);
         return;
     }
     if (count_ == 0)
@@ -33,7 +33,7 @@ void Outbox::Flush() {
             ++at;
         packet = packet.subspan(at + 1);
     }
-    NetHost::Send(peer_, channel_, packet);
+    NetHost::Send(peer_, channel_, packet, queued_);
     Clear();
 }
 

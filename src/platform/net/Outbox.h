@@ -14,7 +14,8 @@ namespace bf {
 class Outbox {
 public:
     Outbox() = default;
-    Outbox(NetPeer* peer, wire::Channel channel) : peer_(peer), channel_(channel) {}
+    Outbox(NetPeer* peer, wire::Channel channel, QueuedBytes* queued = nullptr)
+        : peer_(peer), channel_(channel), queued_(queued) {}
 
     // Queues a message; one too big to share a packet leaves at once, on its own.
     void Add(std::span<const uint8_t> message);
@@ -27,6 +28,7 @@ public:
 private:
     NetPeer* peer_ = nullptr;
     wire::Channel channel_ = wire::Channel::Reliable;
+    QueuedBytes* queued_ = nullptr;
     ByteWriter bytes_;
     uint32_t count_ = 0;
 };

@@ -12,8 +12,9 @@ namespace bf {
 // datagram carries both when they fit.
 class PeerOutbox {
 public:
-    explicit PeerOutbox(NetPeer* peer)
-        : outbox_{Outbox(peer, wire::Channel::Reliable), Outbox(peer, wire::Channel::Stream)} {}
+    // `queued` (optional) counts what the transport holds for the peer afterwards.
+    explicit PeerOutbox(NetPeer* peer, QueuedBytes* queued = nullptr)
+        : outbox_{Outbox(peer, wire::Channel::Reliable, queued), Outbox(peer, wire::Channel::Stream, queued)} {}
 
     bool empty() const { return queuedSince_ < 0; }
     size_t bytes() const { return bytes_; }

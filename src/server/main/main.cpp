@@ -108,10 +108,10 @@ int main(int argc, char** argv) {
             clients += now.clients;
             drops += dropped;
             newDrops += dropped - before.drops;
-            perWorker += fmt::format(" w{}: cpu={:.2f} (kernel {:.2f}) sendDelay={:.1f}ms clients={} rooms={} out={:.0f}/s drops=+{}", w,
+            perWorker += fmt::format(" w{}: cpu={:.2f} (kernel {:.2f}) sendDelay={:.1f}ms queued={}KiB clients={} rooms={} out={:.0f}/s drops=+{}", w,
                                      (now.cpuSeconds - before.load.cpuSeconds) / elapsed,
                                      (now.kernelSeconds - before.load.kernelSeconds) / elapsed,
-                                     now.sendDelaySeconds * 1000, now.clients, now.rooms,
+                                     now.sendDelaySeconds * 1000, now.queuedBytes / 1024, now.clients, now.rooms,
                                      (now.metrics.messagesOut - before.load.metrics.messagesOut) / elapsed,
                                      dropped - before.drops);
             before = {now, dropped};

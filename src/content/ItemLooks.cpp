@@ -1,4 +1,4 @@
-#include "content/ShopLooks.h"
+#include "content/ItemLooks.h"
 
 #include <optional>
 
@@ -8,23 +8,23 @@ namespace bf {
 
 namespace {
 struct Looks {
-    std::function<ShopLooks(Engine&)> draw;
-    std::optional<ShopLooks> drawn;
+    std::function<ItemLooks(Engine&)> draw;
+    std::optional<ItemLooks> drawn;
 };
 const char kLooksKey = 0;
 Looks& Of(Engine& engine) { return engine.Static<Looks>(&kLooksKey); }
 } // namespace
 
-void SetShopLooksSource(Engine& engine, std::function<ShopLooks(Engine&)> draw) {
+void SetItemLooksSource(Engine& engine, std::function<ItemLooks(Engine&)> draw) {
     Looks& looks = Of(engine);
     looks.draw = std::move(draw);
     looks.drawn.reset();
 }
 
-const ShopLooks& ShopLooksOf(Engine& engine) {
+const ItemLooks& ItemLooksOf(Engine& engine) {
     Looks& looks = Of(engine);
     if (!looks.drawn)
-        looks.drawn = looks.draw ? looks.draw(engine) : ShopLooks{};
+        looks.drawn = looks.draw ? looks.draw(engine) : ItemLooks{};
     return *looks.drawn;
 }
 
