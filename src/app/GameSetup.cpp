@@ -66,7 +66,7 @@ std::unique_ptr<Engine> CreateGame(const GameSettings& settings) {
     engine->AddSubsystem<ProfileNotice>(*engine);
 
     RegisterContent(*engine);
-    RegisterCharacterTemplates(*engine, EquipCharacter);
+    RegisterCharacterTemplates(*engine);
     RegisterCharacterFields();
     RegisterWeaponTemplates(*engine);
     RegisterProjectileTemplates(*engine);

@@ -210,13 +210,9 @@ void BuildCharacter(Engine& engine, GameObject& root, bool bot) {
 
 } // namespace
 
-void RegisterCharacterTemplates(Engine& engine, std::function<void(GameObject&)> equip) {
-    for (bool bot : {false, true})
-        engine.RegisterTemplate(bot ? "Bot" : "Player", [&engine, equip, bot](GameObject& root) {
-            BuildCharacter(engine, root, bot);
-            if (equip)
-                equip(root);
-        });
+void RegisterCharacterTemplates(Engine& engine) {
+    engine.RegisterTemplate("Player", [&engine](GameObject& root) { BuildCharacter(engine, root, false); });
+    engine.RegisterTemplate("Bot", [&engine](GameObject& root) { BuildCharacter(engine, root, true); });
     engine.RegisterTemplate("MainCamera", [](GameObject& root) { root.AddComponent<MainCamera>(); });
     NetworkTemplates& names = NetworkTemplates::Of(engine);
     names.playerGO = "Player";

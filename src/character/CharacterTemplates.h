@@ -16,16 +16,11 @@
 //
 // "MainCamera" is the follow component alone, which the gameplay scenes' camera starts
 // from.
-#include <functional>
-
 namespace bf {
 
 class Engine;
-class GameObject;
 
-// `equip` adds what other modules give every character (the weapons' bullet emitter),
-// after the character's own parts.
-void RegisterCharacterTemplates(Engine& engine, std::function<void(GameObject&)> equip = {});
+void RegisterCharacterTemplates(Engine& engine);
 // The exported fields of the folder's components.
 void RegisterCharacterFields();
 

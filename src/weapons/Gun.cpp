@@ -21,6 +21,8 @@
 #include "platform/ui/Text.h"
 #include "profile/Prefs.h"
 #include "profile/StatFormula.h"
+#include "weapons/FlameCollision.h"
+#include "weapons/Laser.h"
 #include "weapons/SpawnBullet.h"
 
 namespace bf {
@@ -108,12 +110,13 @@ void Gun::HandToEmitter() {
     spawnBullet->damage = damage;
     spawnBullet->player = player.Get();
     spawnBullet->idGun = idGun;
-    spawnBullet->SetLocators(spawnLocator.Get(), spawnLocatorMuzzleFlare.Get(), shellLocator.Get());
 }
 
 void Gun::Link() {
     if (!player)
         return;
+    if (laser)
+        laser->player = player.Get();
     if (!animator) {
         animator = player->GetComponent<Animator>();
         if (animator) {
@@ -129,6 +132,8 @@ void Gun::Link() {
 
 void Gun::Awake() {
     view_ = GetComponent<NetworkView>();
+    if (Transform* point = transform().Find("Laser"))
+        laser = point->gameObject().GetComponent<Laser>();
     RegisterReceivers();
 }
 
@@ -165,6 +170,8 @@ void Gun::StartFlame() {
     if (ParticleSystem* flame = Flame())
         flame->startLifetime = kFlameStartLifetime;
     flameThrowerVFX->SetActive(true);
+    if (flameCollision)
+        flameCollision->Light(damage, player.Get(), idGun);
 }
 
 // One step of a flame-ending sequence: shrink the flame, or put it out once it is small
@@ -229,6 +236,23 @@ void Gun::Attempt(bool autoFire) {
     }
     if (!IsFlashlight())
         --currentAmmo;
+}
+
+// The laser's signal; a bot's lit flame keeps firing for at least kBotFlameHold seconds,
+// whatever the signal does meanwhile.
+void Gun::ReadAutoFire() {
+    isAutoFire = laser && laser->isAutoFire;
+    if (!player->isBot || !IsFlameGun())
+        return;
+    if (!flameThrowerVFX || !flameThrowerVFX->activeSelf()) {
+        timeFireGun = 0;
+        return;
+    }
+    timeFireGun += Time::deltaTime();
+    if (timeFireGun < kBotFlameHold)
+        isAutoFire = true;
+    else
+        timeFireGun = 0;
 }
 
 // Every gun of the local player adds its own entries and keeps them, bound to the gun so
@@ -332,6 +356,7 @@ void Gun::Update() {
         return;
     if (IsOnline())
         SyncBools();
+    ReadAutoFire();
 
     isLoadAmmo = animator && IsReloadState(animator->GetLayerPose(kWeaponLayer).state);
 

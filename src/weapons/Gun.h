@@ -23,7 +23,9 @@
 namespace bf {
 
 class Animator;
+class FlameCollision;
 class GameObject;
+class Laser;
 class NetworkView;
 class ParticleSystem;
 class Player;
@@ -44,13 +46,15 @@ public:
     Ref<GameObject> spawnLocator, spawnLocatorMuzzleFlare, shellLocator;
     Ref<GameObject> scopeCamera;
     Ref<GameObject> flameThrowerVFX;
-    Ref<GameObject> flameCollision; // the flame's trigger volume
+    Ref<FlameCollision> flameCollision; // the flame's trigger volume, burning with the flame
     Ref<GameObject> spinner;         // the minigun's barrels, turning while "FullAuto_b"
 
     // --- [SECTION] State -------------------------------------------------------------------
     Ref<Player> player;
     Ref<SpawnBullet> spawnBullet;
     Ref<Animator> animator;
+    Ref<Laser> laser; // on the child "Laser": the aim line and the automatic-fire signal
+    float timeFireGun = 0; // a bot's flame holds on at least kBotFlameHold seconds
     float lastFired = -1000;
     float damage = 0, fireRate = 1;
     int currentAmmo = 0, ammo = 0, maxAmmo = 0;
@@ -70,6 +74,7 @@ public:
     static constexpr float kFlameStartLifetime = 0.65f;
     static constexpr float kFlameOutLifetime = 0.25f;
     static constexpr float kSpinDegreesPerSecond = 1440;
+    static constexpr float kBotFlameHold = 0.75f;
     static constexpr float kDeathmatchScopeFar = 980;
 
     void OnPointerDownFire() { isPressButtonFire = true; }
@@ -125,6 +130,7 @@ private:
     void Link();
     void HandToEmitter();
     void Attempt(bool autoFire);
+    void ReadAutoFire();
     void ShowAmmo();
     void EmptyMagazine();
     void StopShooting();

@@ -24,12 +24,16 @@
 #include "platform/ui/Sprite.h"
 #include "platform/ui/UIDrawList.h"
 #include "platform/ui/UISystem.h"
+#include "platform/render/LineRenderer.h"
 #include "profile/Prefs.h"
+#include "weapons/FlameCollision.h"
 #include "weapons/Gun.h"
 #include "weapons/GunItem.h"
+#include "weapons/Laser.h"
 #include "weapons/MenuPreview.h"
 #include "weapons/ParentGunItem.h"
 #include "weapons/SpawnBullet.h"
+
 namespace bf {
 
 using T = Gun::TypeGun;
@@ -125,7 +129,17 @@ void BuildGun(Engine& engine, GameObject& root, int id) {
         auto* box = volume->AddComponent<BoxCollider>();
         box->SetSize({0.8f, 0.8f, kFlameReach});
         box->SetIsTrigger(true);
-        gun->flameCollision = volume;
+        // It burns with the flame: lit and put out with the effect.
+        if (gun->flameThrowerVFX)
+            volume->transform().SetParent(&gun->flameThrowerVFX->transform(), true);
+        gun->flameCollision = volume->AddComponent<FlameCollision>();
+    }
+    if (GameObject* point = Named(root, "Laser")) {
+        auto* line = point->AddComponent<LineRenderer>();
+        line->startWidth = line->endWidth = 0.012f;
+        line->startColor = {1, 0.15f, 0.1f, 0.9f};
+        line->endColor = {1, 0.15f, 0.1f, 0.25f};
+        point->AddComponent<Laser>();
     }
     root.AddComponent<NetworkView>();
 }

@@ -54,11 +54,9 @@ void Player::InstallWeaponHalf() {
                   .remove = &Player::RemoveWeapons};
 }
 
-// The emitter is the character's (its projectile records are scene data of the character);
-// the receivers go on the character's own view.
+// The receivers go on the character's own view. The emitter is on the character template
+// (its projectile records are scene data of the character).
 void Player::AwakeWeapons() {
-    if (!GetComponent<SpawnBullet>())
-        gameObject().AddComponent<SpawnBullet>()->bombList = SpawnBullet::DefaultBombList();
     if (!view_)
         return;
     NetworkView& v = *view_;

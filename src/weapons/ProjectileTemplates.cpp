@@ -62,9 +62,9 @@ void BuildBullet(Engine& engine, GameObject& root, float speed, float damage, Co
     body->SetUseGravity(false);
     auto* ball = root.AddComponent<SphereCollider>();
     ball->SetRadius(0.04f);
-    GameObject* trail = Block(engine, root, "Tracer", PrimitiveType::Cube, {0.025f, 0.025f, 0.7f}, tracer,
+    GameObject* trail = Block(engine, root, "Tracer", PrimitiveType::Cube, {0.05f, 0.05f, 1.6f}, tracer,
                               BlendMode::Additive);
-    trail->transform().SetLocalPosition({0, 0, -0.35f});
+    trail->transform().SetLocalPosition({0, 0, -0.8f});
     auto* bullet = root.AddComponent<ExplodingProjectile>();
     bullet->damage = damage;
     bullet->impactTemplate = std::string(kImpact);
@@ -87,8 +87,8 @@ void BuildFlash(GameObject& root, Color tint, float size) {
     auto* light = root.AddComponent<Light>();
     light->type = LightType::Point;
     light->color = tint;
-    light->range = 4 * size;
-    light->intensity = 2;
+    light->range = 3 * size;
+    light->intensity = 1.5f;
     RemoveAfter(root, 0.08f, false);
 }
 
@@ -111,8 +111,8 @@ void BuildExplosion(Engine& engine, GameObject& root) {
     auto* flash = root.AddComponent<Light>();
     flash->type = LightType::Point;
     flash->color = {1, 0.7f, 0.35f, 1};
-    flash->range = 12;
-    flash->intensity = 4;
+    flash->range = 10;
+    flash->intensity = 2.5f;
     RemoveAfter(root, 2.5f, false);
 }
 
@@ -157,6 +157,20 @@ void BuildExplosive(Engine& engine, GameObject& root, const Explosive& e) {
     }
 }
 
+// After the character's own children, so their order stays as the character has it.
+void EquipCharacter(GameObject& root) {
+    Engine& engine = root.engine();
+    auto* emitter = root.AddComponent<SpawnBullet>();
+    emitter->bombList = SpawnBullet::DefaultBombList();
+    emitter->player = root.GetComponent<Player>();
+    GameObject* voice = engine.CreateGameObject("ShootAudioSource", &root.transform());
+    auto* source = voice->AddComponent<AudioSource>();
+    source->playOnAwake = false;
+    emitter->shootAudioSource = source;
+    emitter->shootSound = AudioClips::Builtin().Get("shot");
+}
+
+
 } // namespace
 
 void RegisterProjectileTemplates(Engine& engine) {
@@ -190,18 +204,8 @@ void RegisterProjectileTemplates(Engine& engine) {
     for (size_t kind = 0; kind < kinds.size(); ++kind)
         names.SetProjectile(static_cast<int>(kind), kinds[kind].bombTemplate,
                             kind <= SpawnBullet::kLastBulletKind ? std::string(kImpact) : std::string());
-}
-
-void EquipCharacter(GameObject& root) {
-    Engine& engine = root.engine();
-    auto* emitter = root.AddComponent<SpawnBullet>();
-    emitter->bombList = SpawnBullet::DefaultBombList();
-    emitter->player = root.GetComponent<Player>();
-    GameObject* voice = engine.CreateGameObject("ShootAudioSource", &root.transform());
-    auto* source = voice->AddComponent<AudioSource>();
-    source->playOnAwake = false;
-    emitter->shootAudioSource = source;
-    emitter->shootSound = AudioClips::Builtin().Get("shot");
+    for (const std::string& character : {names.playerGO, names.botGO})
+        engine.ExtendTemplate(character, EquipCharacter);
 }
 
 } // namespace bf

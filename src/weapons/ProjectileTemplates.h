@@ -5,8 +5,8 @@
 // timed removal, so a bullet that never hits is gone after a few seconds; every effect
 // removes itself too. The projectile kinds are entered in the network template table.
 //
-// `EquipCharacter` gives a character template what the weapons add to it: its bullet
-// emitter with the projectile records and the shot sound.
+// The character templates ("Player", "Bot", registered before) are extended with what the
+// weapons add to them: the bullet emitter with its projectile records and shot sound.
 #include <string_view>
 
 namespace bf {
@@ -37,8 +37,5 @@ inline constexpr float kBlastRadius = 4;     // grenades; the heavy grenade and 
 } // namespace projectile
 
 void RegisterProjectileTemplates(Engine& engine);
-
-// Adds the bullet emitter to a character template's root (after its own children).
-void EquipCharacter(GameObject& root);
 
 } // namespace bf

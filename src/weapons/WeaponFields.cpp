@@ -2,7 +2,9 @@
 
 #include "character/Player.h"
 #include "weapons/ExplodingProjectile.h"
+#include "weapons/FlameCollision.h"
 #include "weapons/Gun.h"
+#include "weapons/Laser.h"
 #include "weapons/GunItem.h"
 #include "weapons/ParentGunItem.h"
 #include "weapons/ProjectileScript.h"
@@ -16,6 +18,8 @@ void RegisterWeaponFields() {
     FieldRegistry::Expose<SpawnBullet>("SpawnBullet");
     FieldRegistry::Expose<ExplodingProjectile>("ExplodingProjectile");
     FieldRegistry::Expose<ProjectileScript>("ProjectileScript");
+    FieldRegistry::Expose<FlameCollision>("FlameCollision");
+    FieldRegistry::Expose<Laser>("Laser");
     FieldRegistry::Expose<GunItem>("GunItem");
     FieldRegistry::Expose<ParentGunItem>("ParentGunItem");
     FieldRegistry::Expose<ShowWeapon>("ShowWeapon");

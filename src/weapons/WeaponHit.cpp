@@ -2,7 +2,9 @@
 
 #include "character/Player.h"
 #include "match/GameManager.h"
+#include "content/Layers.h"
 #include "offline/Enemy.h"
+#include "offline/Portal.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -44,6 +46,14 @@ bool HitCharacter(Player& victim, float damage, const Shooter& shooter, int idGu
 }
 
 bool HitEnemy(Transform& hit, float damage) {
+    GameObject& go = hit.gameObject();
+    if (go.tag() == tag::Portal) {
+        if (Portal* portal = go.GetComponent<Portal>()) {
+            portal->HandleHit(damage);
+            return true;
+        }
+        return false;
+    }
     Transform* parent = hit.parent();
     if (Enemy* enemy = parent ? parent->gameObject().GetComponent<Enemy>() : nullptr) {
         enemy->HandleHit(damage);

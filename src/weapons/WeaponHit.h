@@ -40,8 +40,8 @@ bool ControlsVictim(const Player& victim);
 // True when the damage was applied.
 bool HitCharacter(Player& victim, float damage, const Shooter& shooter, int idGun, bool headshot, bool teamRule);
 
-// The zombie on `hit`'s parent or the portal on `hit` takes `damage`. False when neither
-// is there.
+// By the tag of `hit`: the portal on it ("Portal"), else the zombie on its parent, takes
+// `damage` through its hit rule. False when there is none.
 bool HitEnemy(Transform& hit, float damage);
 
 // Offline, objects built from networked templates live without their view.

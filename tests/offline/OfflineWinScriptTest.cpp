@@ -1,8 +1,8 @@
 // A QA script plays level 0 to its end through the automation driver, as a player would:
-// Play from the menu, then every twentieth of a second it reads the nearest live enemy
-// from `objects`, turns toward it with the look stick, walks up to it when it is far,
-// holds the fire button while it is close and in line, and takes the second gun when
-// the first is empty. (Nothing fires by itself yet: automatic fire needs the aiming line.)
+// Play from the menu on a fresh profile, then every twentieth of a second it reads the
+// nearest live enemy from `objects`, turns toward it with the look stick and walks up to
+// it when it is far; automatic fire (on by default) shoots, and the script takes the
+// second gun when the first is empty.
 #include <algorithm>
 #include <cmath>
 
@@ -20,14 +20,11 @@ TEST(OfflineWinScript, LevelZeroIsWonByAScriptedPlayerAndPays95) {
     game.Named();
     game.MenuScene::Open();
     const int money = game.Ask({{"cmd", "pref"}, {"key", "Money"}, {"kind", "int"}})["value"];
-    // A player who upgraded both starting guns (magazine and reserve grow with the level).
-    for (const char* weapon : {"LevelWeapon0", "LevelWeapon9"})
-        game.Ask({{"cmd", "setpref"}, {"key", weapon}, {"kind", "int"}, {"value", 10}});
     game.Ask({{"cmd", "tap"}, {"path", "Canvas/HomePage/LevelButton"}});
     game.Ask({{"cmd", "tap"}, {"path", "Canvas/HomePage/PlayButton"}});
     game.Step(2.5);
     ASSERT_EQ(game.Ask({{"cmd", "scene"}})["scenes"][0], "OfflineGameplay");
-    bool won = false, firing = false, second = false;
+    bool won = false, second = false;
     for (int tick = 0; tick < 6000 && !won; ++tick) { // at most 300 s of play
         json me;
         for (const json& p : game.Objects("Player"))
@@ -52,25 +49,19 @@ TEST(OfflineWinScript, LevelZeroIsWonByAScriptedPlayerAndPays95) {
                   {"v", 0}});
         game.Ask({{"cmd", "stick"}, {"path", "Canvas/JoystickMovement"}, {"h", 0},
                   {"v", seen && nearest > 10 && std::abs(error) < 15 ? 1 : 0}});
-        // Fire at what is close and in line; the second gun once the first is empty.
-        const bool fire = seen && nearest < 12 && std::abs(error) < 2;
-        if (fire != firing)
-            game.Ask({{"cmd", fire ? "down" : "up"}, {"path", "Canvas/Controls/Fire"}});
-        firing = fire;
+        // Automatic fire shoots while the aiming line rests on an enemy; the second gun
+        // once the first is empty.
         for (const json& g : game.Objects("Gun"))
             if (g["active"].get<bool>() && !second && g["fields"]["currentAmmo"] == 0 && g["fields"]["maxAmmo"] == 0) {
                 game.Ask({{"cmd", "tap"}, {"path", "Canvas/Weapon2"}});
                 second = true;
-                if (firing) // the gun taken in hand hears the next press
-                    game.Ask({{"cmd", "up"}, {"path", "Canvas/Controls/Fire"}});
-                firing = false;
             }
         game.Step(0.05);
         won = game.Objects("GameManager")[0]["fields"]["isOfflineWin"].get<bool>();
     }
     ASSERT_TRUE(won);
     const json match = game.Objects("GameManager")[0]["fields"];
-    EXPECT_EQ(match["zombieKilled"], 15) << "every enemy fell to the script's shots";
+    EXPECT_EQ(match["zombieKilled"], 15) << "every enemy fell to the player's shots";
     EXPECT_EQ(match["bossKilled"], 1);
     game.Step(1.5);
     EXPECT_EQ(game.Ask({{"cmd", "ui"}, {"path", "Canvas/EndGameLevelMode"}})["active"], true);

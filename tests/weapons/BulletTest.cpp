@@ -1,7 +1,9 @@
 // Bullets in the real offline gameplay scene: the real bullet template fired at the real
 // character templates' hit boxes, and a real gun's shot landing on another character.
 #include "GunScene.h"
+#include "content/Layers.h"
 #include "offline/Enemy.h"
+#include "offline/Portal.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -12,7 +14,11 @@ namespace bf::test {
 namespace {
 
 struct BulletTest : GunScene {
-    void SetUp() override { OpenWithPlayer(); }
+    // The player's own gun stays quiet: no automatic fire at what the tests put before it.
+    void SetUp() override {
+        OpenWithPlayer();
+        Prefs::Set(key::AutoFire, false);
+    }
 
     // A character that takes hits at once: spawn protection over.
     Player* Target(Vector3 at, int team, float armor = 100) {
@@ -149,16 +155,26 @@ TEST_F(BulletTest, BulletsFiredIntoTheVoidAreGoneAfterTheirLifetime) {
     EXPECT_EQ(Bullets(), 0);
 }
 
-// A zombie takes the bullet through its hit rule; a bullet homing on nothing flies straight.
-TEST_F(BulletTest, AZombieTakesTheHitAndAHomingBulletWithoutTargetFliesStraight) {
+// A zombie and a portal take the bullet through their hit rules; a bullet homing on
+// nothing (no scene has a "Target") flies straight on.
+TEST_F(BulletTest, ZombiesAndPortalsTakeTheHitAndAHomingBulletWithoutTargetFliesStraight) {
     GameObject* zombie = engine->Instantiate("Zombie1", {0, 0, 8}, Quat::identity);
     auto* enemy = zombie->GetComponent<Enemy>();
+    GameObject* gate = engine->CreateGameObject("Portal");
+    gate->SetTag("Portal");
+    gate->SetLayer(layer::Enemy);
+    gate->transform().SetPosition({6, 2, 8});
+    gate->AddComponent<BoxCollider>()->SetSize({3, 4, 1});
+    auto* portal = gate->AddComponent<Portal>();
     engine->StepFrames(2);
     enemy->hp = 100;
-    ExplodingProjectile* bullet = Shoot({0, 1, 8}, 25, player);
-    bullet->Missile = true;
+    portal->hp = 100;
+    ExplodingProjectile* homing = Shoot({0, 1, 8}, 25, player);
+    homing->Missile = true;
+    Shoot({6, 2, 8}, 40, player);
     engine->StepSeconds(0.3f);
     EXPECT_FLOAT_EQ(enemy->hp, 75);
+    EXPECT_FLOAT_EQ(portal->hp, 60);
     EXPECT_EQ(Bullets(), 0);
 }
 

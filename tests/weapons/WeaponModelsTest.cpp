@@ -6,6 +6,7 @@
 #include "content/BlockRaster.h"
 #include "content/ContentLibrary.h"
 #include "content/Layers.h"
+#include "weapons/FlameCollision.h"
 #include "network/NetworkTemplates.h"
 #include "network/Rpc.h"
 #include "network/RpcCatalogue.h"
@@ -86,9 +87,10 @@ TEST_F(WeaponModelsTest, EveryWeaponTemplateAsTheCategoryTableSays) {
         EXPECT_EQ(gun->FlameLifetime() > 0, flame);
         if (flame) {
             auto* volume = gun->flameCollision->GetComponent<Collider>();
+            EXPECT_EQ(volume->transform().parent(), &gun->flameThrowerVFX->transform()) << "it burns with the flame";
             ASSERT_NE(volume, nullptr);
             EXPECT_TRUE(volume->isTrigger());
-            EXPECT_EQ(gun->flameCollision->layer(), layer::IgnoreRaycast);
+            EXPECT_EQ(gun->flameCollision->gameObject().layer(), layer::IgnoreRaycast);
         }
         EXPECT_EQ(bool(gun->spinner), id == 4);
         engine->DestroyImmediate(go);
