@@ -213,9 +213,13 @@ float AI::AimPitch(const GameObject& character) const {
         return kBodyVerticalWalk;
     const auto* enemy = character.GetComponent<Player>();
     const Transform* chest = enemy && enemy->listBodyCollider ? enemy->listBodyCollider->transform().Find("Torso") : nullptr;
-    const Vector3 to = (chest ? chest->position() : Centre(character)) - gun->spawnLocator->transform().position();
-    const float degrees = std::atan2(to.y, Vec3::Magnitude(Horizontal(to))) * Mathf::Rad2Deg;
-    return std::round(degrees / kBodyVerticalDegrees / kAimStep) * kAimStep;
+    const Transform& muzzle = gun->spawnLocator->transform();
+    const Vector3 to = (chest ? chest->position() : Centre(character)) - muzzle.position();
+    const float wanted = std::atan2(to.y, Vec3::Magnitude(Horizontal(to))) * Mathf::Rad2Deg;
+    // From where the muzzle points now: the gait's own lean of the spine is taken out too.
+    const float pointing = std::asin(std::clamp(muzzle.forward().y, -1.0f, 1.0f)) * Mathf::Rad2Deg;
+    const float aim = animator->GetFloat("Body_Vertical_f") + (wanted - pointing) / kBodyVerticalDegrees;
+    return std::round(aim / kAimStep) * kAimStep;
 }
 
 void AI::SendAnimationValues() {
