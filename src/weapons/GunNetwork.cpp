@@ -34,14 +34,17 @@ void Gun::RegisterReceivers() {
     if (!view_)
         return;
     NetworkView& v = *view_;
-    rpc::Receive<rpc::Gun::SetupStatusGun>(v, this, &Gun::SetupStatusGun);
+    // Any copy may ask for the state; only the gun's controller (the holder's peer, the
+    // master for a bot's gun) says what the gun does.
+    using rpc::Sender;
     rpc::Receive<rpc::Gun::RequestUpdateGun>(v, this, &Gun::RequestUpdateGun);
-    rpc::Receive<rpc::Gun::SyncAnimatorBool>(v, this, &Gun::SyncAnimatorBool);
-    rpc::Receive<rpc::Gun::PlayAnimation>(v, this, &Gun::PlayAnimation);
-    rpc::Receive<rpc::Gun::HandleFireGunStart>(v, this, &Gun::HandleFireGunStart);
-    rpc::Receive<rpc::Gun::HandleFireGunEnd>(v, this, &Gun::HandleFireGunEnd);
-    rpc::Receive<rpc::Gun::HandleFlashlight>(v, this, &Gun::HandleFlashlight);
-    rpc::Receive<rpc::Gun::SyncCurrentAmmoAndMaxAmmo>(v, this, &Gun::SyncCurrentAmmoAndMaxAmmo);
+    rpc::Receive<rpc::Gun::SetupStatusGun>(v, this, &Gun::SetupStatusGun, Sender::Controller);
+    rpc::Receive<rpc::Gun::SyncAnimatorBool>(v, this, &Gun::SyncAnimatorBool, Sender::Controller);
+    rpc::Receive<rpc::Gun::PlayAnimation>(v, this, &Gun::PlayAnimation, Sender::Controller);
+    rpc::Receive<rpc::Gun::HandleFireGunStart>(v, this, &Gun::HandleFireGunStart, Sender::Controller);
+    rpc::Receive<rpc::Gun::HandleFireGunEnd>(v, this, &Gun::HandleFireGunEnd, Sender::Controller);
+    rpc::Receive<rpc::Gun::HandleFlashlight>(v, this, &Gun::HandleFlashlight, Sender::Controller);
+    rpc::Receive<rpc::Gun::SyncCurrentAmmoAndMaxAmmo>(v, this, &Gun::SyncCurrentAmmoAndMaxAmmo, Sender::Controller);
 }
 
 // --- Sending --------------------------------------------------------------------------------

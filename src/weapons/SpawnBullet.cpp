@@ -71,9 +71,11 @@ void SpawnBullet::Awake() {
     if (!view_)
         return;
     NetworkView& v = *view_;
-    rpc::Receive<msg::FireOnline>(v, this, &SpawnBullet::FireOnline);
-    rpc::Receive<msg::SetDamageBullet>(v, this, &SpawnBullet::SetDamageBullet);
-    rpc::Receive<msg::SetDamageGrenadeGun>(v, this, &SpawnBullet::SetDamageGrenadeGun);
+    // A shot comes from the character's controller; only the master arms what it made.
+    using rpc::Sender;
+    rpc::Receive<msg::FireOnline>(v, this, &SpawnBullet::FireOnline, Sender::Controller);
+    rpc::Receive<msg::SetDamageBullet>(v, this, &SpawnBullet::SetDamageBullet, Sender::Master);
+    rpc::Receive<msg::SetDamageGrenadeGun>(v, this, &SpawnBullet::SetDamageGrenadeGun, Sender::Master);
 }
 
 void SpawnBullet::Start() {

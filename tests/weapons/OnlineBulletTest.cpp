@@ -8,6 +8,8 @@
 #include "character/Player.h"
 #include "content/Layers.h"
 #include "match/GameManager.h"
+#include "network/Rpc.h"
+#include "network/RpcCatalogue.h"
 #include "network/destroyMe.h"
 #include "platform/core/Transform.h"
 #include "platform/net/NetworkClient.h"
@@ -170,6 +172,26 @@ TEST_F(OnlineBullet, DamageForAViewThatIsNoBulletIsIgnored) {
     emitter->SetDamageGrenadeGun(bob, 987654, 50, 3);
     emitter->SetDamageBullet(bob, alice, 50, 3); // a character's view, not a bullet's
     EXPECT_FLOAT_EQ(CopyOn(kCarol, kAlice)->hp, 100);
+}
+
+// Carol may not shoot with Bob's character, nor arm a bullet: only Bob's peer says Bob
+// fires, and only the master says what a bullet does.
+TEST_F(OnlineBullet, ShotsAndDamageForgedByAnotherPeerAreRefused) {
+    {
+        EngineScope scope(*engines[kCarol]);
+        NetworkView& bobOnCarol = *CopyOn(kCarol, kBob)->view();
+        const Vector3 at = BodyOfAliceOnBob() + Vector3{0, 0, -2.5f};
+        rpc::Send<rpc::SpawnBullet::FireOnline>(bobOnCarol, at.x, at.y, at.z, 0.f, 0.f, 0.f, 1.f, at.x, at.y, at.z, 0.f,
+                                                0.f, 0.f, 1.f, at.x, at.y, at.z, 0.f, 0.f, 0.f, 1.f, bobWeapon);
+        rpc::Send<rpc::SpawnBullet::SetDamageBullet>(bobOnCarol, ids[kAlice], 50.f, bobWeapon);
+    }
+    StepFor(120);
+    for (size_t peer : {kAlice, kBob, kCarol}) {
+        SCOPED_TRACE("peer " + std::to_string(peer));
+        EXPECT_EQ(Bullets(peer), 0) << "the master made no bullet";
+        EXPECT_EQ(CopyOn(peer, kBob)->GetComponent<SpawnBullet>()->shotsFired, 0) << "no peer showed the shot";
+    }
+    EXPECT_FLOAT_EQ(own[kAlice]->hp, 100);
 }
 
 class OnlineShotgun : public OnlineBullet {
