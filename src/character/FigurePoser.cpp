@@ -107,9 +107,6 @@ void FigurePoser::Pose(const Animator& animator) {
         Set(LegL, {35 * fall, 0, 0});
     }
 
-    // The gait's own lean of the spine, which the hold below takes out of the arms.
-    const float gaitLean = euler_[Spine].x;
-
     // Layer 2: the jump tuck; layer 1: the flinch.
     const AnimatorLayerPose jump = animator.GetLayerPose(2);
     if (!jump.state.empty() && jump.state != "Empty") {
@@ -127,16 +124,15 @@ void FigurePoser::Pose(const Animator& animator) {
     }
 
     // Layer 3: the hold. A weapon brings both arms forward to the gun; a handgun holds
-    // them straighter, the flashlight uses the right arm alone. The arms hold the gun
-    // against the gait's lean, so that it points where the upper body's pitch aims it.
+    // them straighter, the flashlight uses the right arm alone.
     const int kind = animator.GetInteger("WeaponType_int");
     if (kind != kWeaponTypeNone && fall == 0) {
-        Set(ShoulderR, {-86 - gaitLean, 0, 0});
+        Set(ShoulderR, {-86, 0, 0});
         Set(ForearmR, {-4, 0, 0});
         if (kind == kWeaponTypeHandgun) {
-            Set(ShoulderL, {-84 - gaitLean, 0, 28});
+            Set(ShoulderL, {-84, 0, 28});
         } else if (kind != kWeaponTypeFlashlight) {
-            Set(ShoulderL, {-70 - gaitLean, 0, 32});
+            Set(ShoulderL, {-70, 0, 32});
             Set(ForearmL, {-30, 0, 0});
         }
     }
