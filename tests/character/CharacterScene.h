@@ -74,25 +74,7 @@ struct CharacterScene : testing::Test, MatchScene {
         return go->AddComponent<ForceFieldEffect>();
     }
 
-    // --- Fingers ---------------------------------------------------------------------------
-    static Vector2 Centre(Component* widget) {
-        return widget->GetComponent<RectTransform>()->worldRect().center();
-    }
-    static float Radius(Component* widget) {
-        Vector2 size = widget->GetComponent<RectTransform>()->worldRect().size();
-        return std::min(size.x, size.y) / 2;
-    }
-    // Holds `stick` at (h, v), each -1..1, with finger `finger`.
-    void Hold(Joystick* stick, float h, float v, int finger = 1) {
-        auto& events = *engine->Get<EventSystem>();
-        const Vector2 c = Centre(stick);
-        if (!stick->isPressed())
-            events.PointerDown(finger, c);
-        events.PointerMove(finger, c + Vector2(h, v) * Radius(stick));
-    }
-    void Release(Joystick* stick, int finger = 1) {
-        engine->Get<EventSystem>()->PointerUp(finger, Centre(stick));
-    }
+    // --- Fingers (the sticks' Hold and Release are MatchScene's) ----------------------------
     void Press(Component* widget, int finger = 5) { engine->Get<EventSystem>()->PointerDown(finger, Centre(widget)); }
     void Lift(Component* widget, int finger = 5) { engine->Get<EventSystem>()->PointerUp(finger, Centre(widget)); }
     void Click(Component* widget, int finger = 6) {

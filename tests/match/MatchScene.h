@@ -2,6 +2,7 @@
 // A real gameplay scene on a fresh profile, headless, with stand-ins for the parts the
 // match controller reaches through its bases (characters, identity records, the spawn
 // map, the room setup, the ads), which later issues build for real.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@
 #include "platform/input/InputSystem.h"
 #include "platform/net/NetworkClient.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Joystick.h"
+#include "platform/ui/RectTransform.h"
 #include "menu/MenuScene.h"
 
 namespace bf::test {
@@ -191,6 +195,24 @@ struct MatchScene : MenuScene {
     void End() {
         match().statusGame = G::StatusGame::End;
         engine->StepFrames(2);
+    }
+    static Vector2 Centre(Component* widget) {
+        return widget->GetComponent<RectTransform>()->worldRect().center();
+    }
+    static float Radius(Component* widget) {
+        Vector2 size = widget->GetComponent<RectTransform>()->worldRect().size();
+        return std::min(size.x, size.y) / 2;
+    }
+    // Holds `stick` at (h, v), each -1..1, with finger `finger`.
+    void Hold(Joystick* stick, float h, float v, int finger = 1) {
+        auto& events = *engine->Get<EventSystem>();
+        const Vector2 c = Centre(stick);
+        if (!stick->isPressed())
+            events.PointerDown(finger, c);
+        events.PointerMove(finger, c + Vector2(h, v) * Radius(stick));
+    }
+    void Release(Joystick* stick, int finger = 1) {
+        engine->Get<EventSystem>()->PointerUp(finger, Centre(stick));
     }
     void PressKey(KeyCode key) {
         engine->Get<InputSystem>()->KeyDown(key);

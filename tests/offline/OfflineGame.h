@@ -17,6 +17,13 @@ struct OfflineGame : MatchScene {
         store.SetInt("Level", level);
         return Open("OfflineGameplay");
     }
+    // As Start, after the menu's start has written a fresh profile (the guns' stats among
+    // it), as a player comes to a level.
+    G& StartFromMenu(const std::string& mode, int level) {
+        Named();
+        MenuScene::Open();
+        return Start(mode, level);
+    }
     MatchNetworkManager& rooms() { return *MatchNetworkManager::Instance; }
 
     std::vector<Enemy*> Enemies(bool alive = true) {
