@@ -35,6 +35,8 @@ constexpr float kItemZoneMargin = 5;       // items: this much more inside the z
 constexpr float kHomeStepIntoZone = 2;     // Priority1 moves the home point this far in
 constexpr float kHomeStepWithGun = 4;      // once armed, once, this far in
 constexpr float kBodyVerticalRun = 0.26f, kBodyVerticalWalk = -0.06f, kBodyVerticalLerp = 0.1f;
+constexpr float kBodyVerticalDegrees = 90; // the figure's spine bends this far per unit
+constexpr float kAimStep = 0.005f;         // the aim's pitch in steps, so it is not sent every frame
 constexpr float kSpeedWalk = 0.45f, kSpeedRun = 1;
 constexpr float kStrafeForward = 0.45f;
 constexpr float kFlameFireTime = 0.04f, kFlameRange = 14;
@@ -196,10 +198,28 @@ void AI::StepAnimationValues() {
     if (!animator)
         return;
     const float vertical = animator->GetFloat("Body_Vertical_f");
-    animator->SetFloat("Body_Vertical_f",
-                       Mathf::Lerp(vertical, isRuning ? kBodyVerticalRun : kBodyVerticalWalk, kBodyVerticalLerp));
+    const float goal = isRuning ? kBodyVerticalRun : isAttack && target ? AimPitch(*target) : kBodyVerticalWalk;
+    animator->SetFloat("Body_Vertical_f", Mathf::Lerp(vertical, goal, kBodyVerticalLerp));
     if (!isAttack)
         animator->SetFloat("Speed_f", IsStanding() ? 0 : (isRuning ? kSpeedRun : kSpeedWalk));
+}
+
+// Our figure's gun lies along its spine, so the upper body's pitch is the gun's: an attacking
+// bot bends it to point from its muzzle at the target's chest (the fixed -0.06 of a walking
+// bot pointed the muzzle 5.4 degrees down, into the ground before the target).
+float AI::AimPitch(const GameObject& character) const {
+    const Gun* gun = CurrentGun();
+    if (!gun || !gun->spawnLocator)
+        return kBodyVerticalWalk;
+    const auto* enemy = character.GetComponent<Player>();
+    const Transform* chest = enemy && enemy->listBodyCollider ? enemy->listBodyCollider->transform().Find("Torso") : nullptr;
+    const Transform& muzzle = gun->spawnLocator->transform();
+    const Vector3 to = (chest ? chest->position() : Centre(character)) - muzzle.position();
+    const float wanted = std::atan2(to.y, Vec3::Magnitude(Horizontal(to))) * Mathf::Rad2Deg;
+    // From where the muzzle points now: the gait's own lean of the spine is taken out too.
+    const float pointing = std::asin(std::clamp(muzzle.forward().y, -1.0f, 1.0f)) * Mathf::Rad2Deg;
+    const float aim = animator->GetFloat("Body_Vertical_f") + (wanted - pointing) / kBodyVerticalDegrees;
+    return std::round(aim / kAimStep) * kAimStep;
 }
 
 void AI::SendAnimationValues() {
@@ -370,10 +390,27 @@ void AI::GoForItem() {
     isAttack = false;
 }
 
+// The gun runs beside the bot's centre, so facing the target's centre would send the shots
+// past it by the muzzle's side offset: the heading turns by the angle that offset takes at
+// the target's distance, so that the gun's line passes through the target.
+void AI::FaceWithGun(const GameObject& character) {
+    const Vector3 to = Horizontal(Centre(character) - transform().position());
+    const float distance = Vec3::Magnitude(to);
+    if (distance < kAtHome)
+        return;
+    float heading = std::atan2(to.x, to.z) * Mathf::Rad2Deg;
+    const Gun* gun = CurrentGun();
+    if (gun && gun->spawnLocator) {
+        const float side = transform().InverseTransformPoint(gun->spawnLocator->transform().position()).x;
+        if (std::abs(side) < distance)
+            heading -= std::asin(side / distance) * Mathf::Rad2Deg;
+    }
+    transform().SetEulerAngles({0, heading + offsetEulerAngleY, 0});
+}
+
 void AI::Fight() {
     if (isAttack) {
-        transform().LookAt(Centre(*target));
-        transform().SetEulerAngles({0, transform().eulerAngles().y + offsetEulerAngleY, 0});
+        FaceWithGun(*target);
         timeFire += Time::deltaTime();
         isFire = timeFire > maxTimeFire;
     } else {

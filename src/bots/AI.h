@@ -83,7 +83,9 @@ public:
     bool onceTimeRandomMove = false, onceTimeDestination = false;
     Vector3 positionCenterRandomMove{0, 0, 0};
     float timeDestination = 0;
-    float offsetEulerAngleY = 8.5f; // degrees added to the heading when facing the target
+    // Degrees added to the heading when facing the target: the angle of the gun to the body,
+    // none for our figure, whose gun points along it.
+    float offsetEulerAngleY = 0;
     float tempVelocityX = 0, tempVelocityZ = 0;
     Vector3 destination{0, 0, 0}; // the last wander point
     Vector3 firstPosition{0, 0, 0}; // home: where the bot goes with nothing to do
@@ -134,6 +136,8 @@ private:
     void ApplyWeaponOverrides();
     void StepSpeed();
     void StepAnimationValues();
+    // The "Body_Vertical_f" that points the gun at `character`'s chest.
+    float AimPitch(const GameObject& character) const;
     void SendAnimationValues();
     void GoHome();
     void StepPriority(GameManager& match);
@@ -144,6 +148,8 @@ private:
     bool SearchEnemy(GameManager& match);
     void GoForItem();
     void Fight();
+    // Turns the bot so that its gun's line passes through `character`.
+    void FaceWithGun(const GameObject& character);
     void Wander();
     void Strafe();
     // Candidates with their distances to this bot, nearest first (stable for ties).

@@ -247,6 +247,53 @@ TEST(Bots, BattleRoyaleDecisions) {
     }
 }
 
+// A bot that attacks points its gun at its target: the muzzle's forward runs to the chest of
+// a standing enemy 8 and 14 units away, whether the bot strafes or stands.
+TEST(Bots, TheGunOfAnAttackingBotPointsAtItsTarget) {
+    BotScene s("BattleRoyale");
+    const Vector3 base = s.OpenGround(30);
+    for (const float distance : {8.0f, 14.0f}) {
+        SCOPED_TRACE(distance);
+        AI* ai = s.Bot(base, 1);
+        s.engine().StepFrames(2); // the starting weapons
+        Player& bot = *ai->player;
+        if (bot.gun1)
+            s.engine().DestroyImmediate(&bot.gun1->gameObject()); // the flashlight sends it for guns
+        bot.CreateGun(bot.gun1, 0, false, 0, 0);                  // the assault rifle in its holder
+        bot.SetupGun(bot.currentGun, 0);
+        ASSERT_TRUE(bot.currentGun && bot.currentGun->spawnLocator);
+        s.engine().StepFrames(2); // the gun's own set-up, which a bot's gun starts empty from
+        bot.currentGun->currentAmmo = 30;
+        bot.currentGun->maxAmmo = 90;
+        ai->maxTimeFire = 1e6f; // it aims but holds fire: the shots' kick is not the aim
+        Player* enemy = s.Dummy(base + Vector3{distance, 0, 0}, 2);
+        const Transform& chest = *enemy->listBodyCollider->transform().Find("Torso");
+        s.Seconds(3); // the search, then the aim settles
+        float worst = 0;
+        int walking = 0, standing = 0, offAim = 0;
+        for (int frame = 0; frame < 300; ++frame) {
+            if (frame == 150)
+                ai->runningSpeed = ai->walkingSpeed = 0; // it strafed; now it stands
+            s.engine().StepFrames(1, 1.0f / 60);
+            ASSERT_TRUE(ai->isAttack) << "frame " << frame;
+            const Transform& muzzle = bot.currentGun->spawnLocator->transform();
+            const float off = Vec3::Angle(muzzle.forward(), chest.position() - muzzle.position());
+            worst = std::max(worst, off);
+            offAim += off >= 2;
+            ++(Vec3::SqrMagnitude(ai->agent->velocity()) > 1e-4f ? walking : standing);
+        }
+        // Under 2 degrees but for the few frames the pitch takes to catch up with a change
+        // of gait (the walk's lean of the spine comes and goes at once).
+        EXPECT_LT(offAim, 15) << "frames 2 degrees or more off";
+        EXPECT_LT(worst, 4.0f);
+        EXPECT_GT(walking, 0) << "it strafed";
+        EXPECT_GT(standing, 0) << "and stood";
+        for (Player* p : s.engine().FindObjectsOfType<Player>())
+            s.engine().DestroyImmediate(&p->gameObject());
+        s.engine().StepFrames(2);
+    }
+}
+
 // With nothing to choose from a search takes nothing and the rest of the frame is skipped:
 // the target stays and the search clock keeps growing.
 TEST(Bots, AnEmptyCandidateListSkipsTheRestOfTheFrame) {

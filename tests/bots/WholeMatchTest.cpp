@@ -112,10 +112,9 @@ protected:
 // One player and nine bots: bots trade the flashlight for ground guns, kill, run back into
 // the zone, and the match comes down to one survivor within eight minutes; the player's
 // placing and rating are paid once.
-// Disabled until bots can hit: their guns' aim line is not in this tree yet, and where it
-// is, a walking bot's gun (Body_Vertical_f -0.06, the spine bent 5.4 degrees down, 11 degrees
-// to the side with offsetEulerAngleY) meets the ground 7 to 15 units ahead, short of its
-// target, so no bot kills and the match never gets below nine.
+// Disabled: bots now aim, fire and kill, and alone this passes (five runs of 5 to 9 s), but
+// in the loaded parallel suite the bots once finished the match before any of them was
+// outside the zone, so the "ran for the zone" and "came back in" checks are not reliable yet.
 TEST_F(WholeMatch, DISABLED_ABattleRoyaleOfOnePlayerAndNineBotsEndsWithOneSurvivor) {
     Open("BattleRoyale", "ROOK");
     ASSERT_TRUE(TickUntil([&] { return AllPlaying(); }, 60)) << "search, spawn map and spawning";
