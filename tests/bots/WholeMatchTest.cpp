@@ -26,40 +26,12 @@ constexpr int kFlashlight = 21;
 
 class WholeMatch : public GamePeers {
 protected:
-    float frameTime = 1.0f / 60;
     float played = 0; // seconds of game time since every peer was in Playing
 
     void SetUp() override {
         wallSpeedUp = 100; // minutes of play in seconds of wall time
+        frameTime = 1.0f / 60;
         ASSERT_NO_FATAL_FAILURE(StartServer());
-    }
-    // A game whose player chose `typeGame` in the menu (which writes the weapon catalogue);
-    // its scene connects and matches by itself.
-    Engine& Open(const std::string& typeGame, const std::string& name) {
-        Engine& e = AddEngine();
-        e.LoadScene("MainMenu");
-        e.Frame(frameTime);
-        e.Frame(frameTime);
-        KeyValueStore& store = *e.Get<KeyValueStore>();
-        store.SetString("TypeGame", typeGame);
-        store.SetInt("SizeRoom", 10);
-        store.SetString("NamePlayer", name);
-        e.LoadScene(typeGame);
-        e.Frame(frameTime);
-        return e;
-    }
-    void Tick() {
-        server->Poll(0);
-        for (auto& e : engines)
-            e->Frame(frameTime);
-    }
-    bool TickUntil(const std::function<bool()>& done, float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / frameTime); ++i) {
-            Tick();
-            if (done())
-                return true;
-        }
-        return false;
     }
     bool AllPlaying() {
         for (size_t peer = 0; peer < engines.size(); ++peer)
@@ -116,17 +88,17 @@ protected:
 // in the loaded parallel suite the bots once finished the match before any of them was
 // outside the zone, so the "ran for the zone" and "came back in" checks are not reliable yet.
 TEST_F(WholeMatch, DISABLED_ABattleRoyaleOfOnePlayerAndNineBotsEndsWithOneSurvivor) {
-    Open("BattleRoyale", "ROOK");
-    ASSERT_TRUE(TickUntil([&] { return AllPlaying(); }, 60)) << "search, spawn map and spawning";
+    OpenFromMenu("BattleRoyale", "ROOK");
+    ASSERT_TRUE(StepUntilSeconds([&] { return AllPlaying(); }, 60)) << "search, spawn map and spawning";
     G& match = Match(0);
     Watch w;
     for (; played < 8 * 60 && match.countAlivePlayer != 1; played += frameTime) {
-        Tick();
+        Step();
         Look(0, w);
     }
     EXPECT_EQ(match.countAlivePlayer, 1) << "after " << played << " s";
     for (int i = 0; i < 240; ++i) { // the result panel's payment comes after the end
-        Tick();
+        Step();
         Look(0, w);
     }
     EXPECT_TRUE(w.replacedFlashlight) << "a bot took a ground gun";
@@ -155,10 +127,10 @@ std::vector<std::string> Feed(Engine& e) {
 // Two players and eight bots: both peers show the same alive count and zone clock within
 // a second, and the same kill feed.
 TEST_F(WholeMatch, TwoPlayersOfABattleRoyaleSeeTheSameMatch) {
-    Open("BattleRoyale", "ALICE");
-    ASSERT_TRUE(TickUntil([&] { return Client(0).inRoom(); }, 5));
-    Open("BattleRoyale", "BOB");
-    ASSERT_TRUE(TickUntil([&] { return AllPlaying(); }, 60)) << "search, spawn map and spawning";
+    OpenFromMenu("BattleRoyale", "ALICE");
+    ASSERT_TRUE(StepUntilSeconds([&] { return Client(0).inRoom(); }, 5));
+    OpenFromMenu("BattleRoyale", "BOB");
+    ASSERT_TRUE(StepUntilSeconds([&] { return AllPlaying(); }, 60)) << "search, spawn map and spawning";
     int bots = 0;
     for (AI* ai : engines[0]->FindObjectsOfType<AI>())
         bots += ai->player && !ai->player->isDeath;
@@ -166,7 +138,7 @@ TEST_F(WholeMatch, TwoPlayersOfABattleRoyaleSeeTheSameMatch) {
     // Each second: a difference must be gone a second later.
     int aliveMismatch = 0, clockMismatch = 0;
     for (int second = 0; second < 150; ++second) {
-        TickUntil([] { return false; }, 1);
+        StepSeconds(1);
         G& a = Match(0);
         G& b = Match(1);
         aliveMismatch = a.countAlivePlayer == b.countAlivePlayer ? 0 : aliveMismatch + 1;
@@ -175,22 +147,22 @@ TEST_F(WholeMatch, TwoPlayersOfABattleRoyaleSeeTheSameMatch) {
         ASSERT_LE(clockMismatch, 1) << "zone clock " << ZoneClockSeconds(a) << " and " << ZoneClockSeconds(b);
         ASSERT_GE(ZoneClockSeconds(a), 0);
     }
-    TickUntil([] { return false; }, 1);
+    StepSeconds(1);
     EXPECT_EQ(Feed(*engines[0]), Feed(*engines[1]));
 }
 
 // Two players and bots in a deathmatch: the room tops up to five characters, and the match
 // ends on both peers, by the clock or at 30 kills, with the same score.
 TEST_F(WholeMatch, ATwoPlayerDeathmatchEndsWithTheSameScoreOnBoth) {
-    Open("Deathmatch", "ALICE");
-    ASSERT_TRUE(TickUntil([&] { return Client(0).inRoom(); }, 5));
-    Open("Deathmatch", "BOB");
-    ASSERT_TRUE(TickUntil([&] { return AllPlaying(); }, 20));
-    ASSERT_TRUE(TickUntil([&] { return Match(0).listPlayer.size() >= 5 || Match(0).listPlayerTeam1.size() +
+    OpenFromMenu("Deathmatch", "ALICE");
+    ASSERT_TRUE(StepUntilSeconds([&] { return Client(0).inRoom(); }, 5));
+    OpenFromMenu("Deathmatch", "BOB");
+    ASSERT_TRUE(StepUntilSeconds([&] { return AllPlaying(); }, 20));
+    ASSERT_TRUE(StepUntilSeconds([&] { return Match(0).listPlayer.size() >= 5 || Match(0).listPlayerTeam1.size() +
                                                                              Match(0).listPlayerTeam2.size() >= 5; },
                           20))
         << "bots until five characters";
-    ASSERT_TRUE(TickUntil([&] { return Match(0).statusGame == G::StatusGame::End &&
+    ASSERT_TRUE(StepUntilSeconds([&] { return Match(0).statusGame == G::StatusGame::End &&
                                        Match(1).statusGame == G::StatusGame::End; },
                           220));
     for (size_t peer = 0; peer < 2; ++peer) {

@@ -36,41 +36,10 @@ using G = GameManager;
 
 class OnlineRoomSetup : public GamePeers {
 protected:
-    float frameTime = 1.0f / 60;
-
-    void SetUp() override { ASSERT_NO_FATAL_FAILURE(StartServer()); }
-
-    // A game whose player chose `typeGame` in the menu; its scene connects and matches.
-    Engine& Open(const std::string& typeGame, const std::string& name, int sizeRoom = 10) {
-        Engine& e = AddEngine();
-        // Through the menu, which writes the weapon catalogue the ground guns' loads read.
-        e.LoadScene("MainMenu");
-        e.Frame(frameTime);
-        e.Frame(frameTime);
-        KeyValueStore& store = *e.Get<KeyValueStore>();
-        store.SetString("TypeGame", typeGame);
-        store.SetInt("SizeRoom", sizeRoom);
-        store.SetString("NamePlayer", name);
-        e.LoadScene(typeGame);
-        e.Frame(frameTime);
-        return e;
+    void SetUp() override {
+        frameTime = 1.0f / 60;
+        ASSERT_NO_FATAL_FAILURE(StartServer());
     }
-    void Tick() {
-        server->Poll(0);
-        for (auto& e : engines)
-            if (e) // a peer that left
-                e->Frame(frameTime);
-        std::this_thread::sleep_for(std::chrono::microseconds(50));
-    }
-    bool TickUntil(const std::function<bool()>& done, float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / frameTime); ++i) {
-            Tick();
-            if (done())
-                return true;
-        }
-        return false;
-    }
-    void TickFor(float seconds) { TickUntil([] { return false; }, seconds); }
 
     template <class T>
     std::vector<T*> All(size_t peer) { return engines[peer]->FindObjectsOfType<T>(); }
@@ -102,7 +71,7 @@ protected:
         const Vector2 at = SpawnButton(peer, i).GetComponent<RectTransform>()->worldRect().center();
         e.Get<EventSystem>()->PointerDown(0, at);
         e.Get<EventSystem>()->PointerUp(0, at);
-        Tick();
+        Step();
     }
     int MapsLoaded(size_t peer) {
         int n = 0;
@@ -115,8 +84,8 @@ protected:
 // One player alone: the search, nine bots after the wait, the spawn map, ten characters
 // at their spots, and the master's 40 ground guns.
 TEST_F(OnlineRoomSetup, ABattleRoyaleOfOneFillsWithBotsAndSpawnsTenCharacters) {
-    Open("BattleRoyale", "ROOK");
-    ASSERT_TRUE(TickUntil([&] { return Own(0) != nullptr; }, 5));
+    OpenFromMenu("BattleRoyale", "ROOK");
+    ASSERT_TRUE(StepUntilSeconds([&] { return Own(0) != nullptr; }, 5));
     EXPECT_EQ(Own(0)->idPlayer, 1) << "the master's own participant id";
     EXPECT_EQ(Own(0)->namePlayer, "ROOK");
     EXPECT_EQ(Match(0).statusGame, G::StatusGame::SearchingForPlayer);
@@ -126,14 +95,14 @@ TEST_F(OnlineRoomSetup, ABattleRoyaleOfOneFillsWithBotsAndSpawnsTenCharacters) {
     Map(0).ButtonSpawnPosition(0);
     EXPECT_FALSE(Map(0).isDone);
     EXPECT_EQ(Own(0)->idSpawnPosition, -1);
-    ASSERT_TRUE(TickUntil([&] { return Map(0).isReadyForSelectButton; }, 2));
+    ASSERT_TRUE(StepUntilSeconds([&] { return Map(0).isReadyForSelectButton; }, 2));
     EXPECT_TRUE(SpawnButton(0, 0).interactable());
-    TickFor(0.5f);
+    StepSeconds(0.5f);
     EXPECT_EQ(Match(0).statusNetworkText->text.substr(0, 27), "SEARCHING FOR PLAYER [1/10]");
 
     // After the wait: the room closes, and a bot record comes every 0.25 to 0.75 s.
     std::vector<float> arrivals;
-    ASSERT_TRUE(TickUntil([&] {
+    ASSERT_TRUE(StepUntilSeconds([&] {
         if (Records(0, true).size() > arrivals.size())
             arrivals.push_back(Time::time());
         return Match(0).statusGame != G::StatusGame::SearchingForPlayer;
@@ -152,8 +121,8 @@ TEST_F(OnlineRoomSetup, ABattleRoyaleOfOneFillsWithBotsAndSpawnsTenCharacters) {
     EXPECT_EQ(botIds, (std::set<int>{1000, 1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008}));
 
     // The spawn map: the player taps a spot, which is kept; the bots take other spots.
-    ASSERT_TRUE(TickUntil([&] { return Match(0).statusGame == G::StatusGame::SelectSpawnPosition; }, 2));
-    TickFor(0.5f);
+    ASSERT_TRUE(StepUntilSeconds([&] { return Match(0).statusGame == G::StatusGame::SelectSpawnPosition; }, 2));
+    StepSeconds(0.5f);
     TapSpawn(0, 3);
     EXPECT_TRUE(Map(0).isDone);
     EXPECT_EQ(Own(0)->idSpawnPosition, 3);
@@ -162,7 +131,7 @@ TEST_F(OnlineRoomSetup, ABattleRoyaleOfOneFillsWithBotsAndSpawnsTenCharacters) {
         EXPECT_FALSE(b->interactable());
     TapSpawn(0, 5); // a second tap changes nothing
     EXPECT_EQ(Own(0)->idSpawnPosition, 3);
-    ASSERT_TRUE(TickUntil([&] { return Match(0).statusGame == G::StatusGame::Playing; }, 16));
+    ASSERT_TRUE(StepUntilSeconds([&] { return Match(0).statusGame == G::StatusGame::Playing; }, 16));
     std::set<int> spots{3};
     for (InformationPlayer* bot : Records(0, true)) {
         EXPECT_TRUE(spots.insert(bot->idSpawnPosition).second) << "spot " << bot->idSpawnPosition << " twice";
@@ -170,7 +139,7 @@ TEST_F(OnlineRoomSetup, ABattleRoyaleOfOneFillsWithBotsAndSpawnsTenCharacters) {
     }
 
     // Ten characters, each at its record's spot: bots at height 0, the player at the point.
-    Tick();
+    Step();
     std::map<int, InformationPlayer*> byId;
     for (InformationPlayer* r : All<InformationPlayer>(0))
         byId[r->idPlayer] = r;
@@ -209,13 +178,13 @@ TEST_F(OnlineRoomSetup, ABattleRoyaleOfOneFillsWithBotsAndSpawnsTenCharacters) {
 // a record names its owner after one exchange, and a player who does not choose gets a
 // free spot in the last five seconds.
 TEST_F(OnlineRoomSetup, TwoPlayersTakeIdsOneAndTwoAndSeeEachOthersSpot) {
-    Open("BattleRoyale", "ANNA", 2);
-    ASSERT_TRUE(TickUntil([&] { return Own(0) != nullptr; }, 5));
-    Open("BattleRoyale", "BORIS", 2);
-    ASSERT_TRUE(TickUntil([&] { return Own(1) != nullptr && All<InformationPlayer>(1).size() == 2; }, 5));
+    OpenFromMenu("BattleRoyale", "ANNA", 2);
+    ASSERT_TRUE(StepUntilSeconds([&] { return Own(0) != nullptr; }, 5));
+    OpenFromMenu("BattleRoyale", "BORIS", 2);
+    ASSERT_TRUE(StepUntilSeconds([&] { return Own(1) != nullptr && All<InformationPlayer>(1).size() == 2; }, 5));
     EXPECT_EQ(Own(0)->idPlayer, 1);
     EXPECT_EQ(Own(1)->idPlayer, 2);
-    ASSERT_TRUE(TickUntil([&] {
+    ASSERT_TRUE(StepUntilSeconds([&] {
         for (InformationPlayer* r : All<InformationPlayer>(1))
             if (!r->GetComponent<NetworkView>()->isMine())
                 return r->idPlayer == 1 && r->namePlayer == "ANNA";
@@ -223,16 +192,16 @@ TEST_F(OnlineRoomSetup, TwoPlayersTakeIdsOneAndTwoAndSeeEachOthersSpot) {
     }, 1)) << "the late joiner's copy of ANNA's record";
     EXPECT_EQ(Rooms(1).countIDForPlayer, 2);
 
-    ASSERT_TRUE(TickUntil([&] {
+    ASSERT_TRUE(StepUntilSeconds([&] {
         return Match(0).statusGame == G::StatusGame::SelectSpawnPosition &&
                Match(1).statusGame == G::StatusGame::SelectSpawnPosition && Map(0).isReadyForSelectButton &&
                Map(1).isReadyForSelectButton;
     }, 5));
     TapSpawn(0, 6);
-    ASSERT_TRUE(TickUntil([&] { return Marked(1, 6, Map(1).enemyColor); }, 1));
+    ASSERT_TRUE(StepUntilSeconds([&] { return Marked(1, 6, Map(1).enemyColor); }, 1));
     EXPECT_FALSE(SpawnButton(1, 6).interactable());
     EXPECT_TRUE(SpawnButton(1, 7).interactable()) << "the other peer may still choose any free spot";
-    ASSERT_TRUE(TickUntil([&] { return Own(1)->idSpawnPosition >= 0; }, 16));
+    ASSERT_TRUE(StepUntilSeconds([&] { return Own(1)->idSpawnPosition >= 0; }, 16));
     EXPECT_GE(Match(1).timeCountdown, Match(1).maxTimeCountdown - 5) << "chosen for BORIS in the last 5 s";
     EXPECT_NE(Own(1)->idSpawnPosition, 6);
 
@@ -269,11 +238,11 @@ TEST_F(OnlineRoomSetup, TwoPlayersTakeIdsOneAndTwoAndSeeEachOthersSpot) {
 // A hostile peer cannot speak for another's record or for the master: BORIS forges
 // ANNA's id, name, spot and bot flag, a participant counter out of range and a map.
 TEST_F(OnlineRoomSetup, AHostilePeerCannotSetAnothersRecordOrTheMastersDecisions) {
-    Open("BattleRoyale", "ANNA");
-    ASSERT_TRUE(TickUntil([&] { return Own(0) != nullptr; }, 5));
-    Open("BattleRoyale", "BORIS");
-    ASSERT_TRUE(TickUntil([&] { return Own(1) != nullptr && All<InformationPlayer>(0).size() == 2; }, 5));
-    TickFor(0.5f);
+    OpenFromMenu("BattleRoyale", "ANNA");
+    ASSERT_TRUE(StepUntilSeconds([&] { return Own(0) != nullptr; }, 5));
+    OpenFromMenu("BattleRoyale", "BORIS");
+    ASSERT_TRUE(StepUntilSeconds([&] { return Own(1) != nullptr && All<InformationPlayer>(0).size() == 2; }, 5));
+    StepSeconds(0.5f);
     InformationPlayer* annaOnBoris = nullptr;
     for (InformationPlayer* r : All<InformationPlayer>(1))
         if (r != Own(1))
@@ -294,7 +263,7 @@ TEST_F(OnlineRoomSetup, AHostilePeerCannotSetAnothersRecordOrTheMastersDecisions
         // BORIS's own record, with a name no player could type.
         rpc::Send<I::SyncInformation>(*Own(1)->GetComponent<NetworkView>(), 2, "BO\x01RIS THE TERRIBLE");
     }
-    TickFor(0.5f);
+    StepSeconds(0.5f);
     for (size_t peer : {size_t{0}, size_t{1}}) {
         SCOPED_TRACE(peer);
         InformationPlayer* anna = peer == 0 ? Own(0) : annaOnBoris;
@@ -318,18 +287,18 @@ TEST_F(OnlineRoomSetup, AHostilePeerCannotSetAnothersRecordOrTheMastersDecisions
 // bots up to five characters, the room open below ten; when the master leaves the next
 // one keeps the clock and the map for later joiners, and nobody loads the map again.
 TEST_F(OnlineRoomSetup, ADeathmatchLoadsOneMapAndSurvivesItsMastersLeaving) {
-    Open("Deathmatch", "ANNA");
-    ASSERT_TRUE(TickUntil([&] { return Client(0).inRoom(); }, 5));
-    Open("Deathmatch", "BORIS");
-    ASSERT_TRUE(TickUntil([&] { return Match(1).mainPlayer && Match(0).mainPlayer; }, 10));
+    OpenFromMenu("Deathmatch", "ANNA");
+    ASSERT_TRUE(StepUntilSeconds([&] { return Client(0).inRoom(); }, 5));
+    OpenFromMenu("Deathmatch", "BORIS");
+    ASSERT_TRUE(StepUntilSeconds([&] { return Match(1).mainPlayer && Match(0).mainPlayer; }, 10));
     EXPECT_EQ(Rooms(1).idMap, Rooms(0).idMap);
     EXPECT_EQ(MapsLoaded(0), 1);
     EXPECT_EQ(MapsLoaded(1), 1);
     EXPECT_NE(Match(0).idTeamMainPlayer, Match(1).idTeamMainPlayer) << "the second took the shorter team";
 
     // Two people: a bot a second until five characters.
-    ASSERT_TRUE(TickUntil([&] { return All<Player>(0).size() == 5; }, 8));
-    TickFor(2.5f);
+    ASSERT_TRUE(StepUntilSeconds([&] { return All<Player>(0).size() == 5; }, 8));
+    StepSeconds(2.5f);
     EXPECT_EQ(All<Player>(0).size(), 5u);
     EXPECT_TRUE(Client(0).currentRoom()->isOpen());
 
@@ -338,25 +307,25 @@ TEST_F(OnlineRoomSetup, ADeathmatchLoadsOneMapAndSurvivesItsMastersLeaving) {
     a.team2Kill = 2;
     a.HandleListPlayerTeam1And2();
     const int shorter = a.listPlayerTeam2.size() < a.listPlayerTeam1.size() ? 1 : 0;
-    Open("Deathmatch", "CARLA");
-    ASSERT_TRUE(TickUntil([&] { return Match(2).mainPlayer != nullptr; }, 10));
+    OpenFromMenu("Deathmatch", "CARLA");
+    ASSERT_TRUE(StepUntilSeconds([&] { return Match(2).mainPlayer != nullptr; }, 10));
     EXPECT_EQ(MapsLoaded(2), 1);
     EXPECT_EQ(Rooms(2).idMap, Rooms(0).idMap);
     EXPECT_EQ(Match(2).idTeamMainPlayer, shorter) << "the late joiner takes the shorter team";
-    ASSERT_TRUE(TickUntil([&] { return Match(2).team1Kill == 4 && Match(2).team2Kill == 2; }, 2))
+    ASSERT_TRUE(StepUntilSeconds([&] { return Match(2).team1Kill == 4 && Match(2).team2Kill == 2; }, 2))
         << "the late joiner receives the running score";
 
     // The master leaves.
     const float clock = Match(1).maxTimeGameplay;
     engines[0].reset();
-    ASSERT_TRUE(TickUntil([&] { return Client(1).isMasterClient() || Client(2).isMasterClient(); }, 5));
+    ASSERT_TRUE(StepUntilSeconds([&] { return Client(1).isMasterClient() || Client(2).isMasterClient(); }, 5));
     const size_t master = Client(1).isMasterClient() ? 1 : 2;
     std::map<Player*, Vector3> bots;
     for (Player* p : All<Player>(master))
         if (p->isBot)
             bots[p] = p->transform().position();
     ASSERT_FALSE(bots.empty());
-    TickFor(2);
+    StepSeconds(2);
     int moved = 0;
     for (auto& [bot, was] : bots) {
         EXPECT_TRUE(bot->GetComponent<NavMeshAgent>()->enabled()) << "the new master runs the bots";
@@ -367,8 +336,8 @@ TEST_F(OnlineRoomSetup, ADeathmatchLoadsOneMapAndSurvivesItsMastersLeaving) {
     EXPECT_NEAR(Match(1).maxTimeGameplay, Match(2).maxTimeGameplay, 1.0f);
     EXPECT_EQ(MapsLoaded(1), 1);
     EXPECT_EQ(MapsLoaded(2), 1);
-    Open("Deathmatch", "DORA");
-    ASSERT_TRUE(TickUntil([&] { return Rooms(3).isCreateMapDone; }, 5)) << "the new master's buffered map";
+    OpenFromMenu("Deathmatch", "DORA");
+    ASSERT_TRUE(StepUntilSeconds([&] { return Rooms(3).isCreateMapDone; }, 5)) << "the new master's buffered map";
     EXPECT_EQ(Rooms(3).idMap, Rooms(master).idMap);
     EXPECT_EQ(MapsLoaded(3), 1);
 }

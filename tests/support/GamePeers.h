@@ -16,6 +16,7 @@
 #include "network/Matchmaking.h"
 #include "platform/core/Engine.h"
 #include "platform/net/NetworkClient.h"
+#include "platform/store/KeyValueStore.h"
 #include "server/RoomServer.h"
 
 namespace bf::test {
@@ -27,6 +28,7 @@ protected:
     // The server's rate limits count wall-clock seconds, and lockstep runs many times
     // faster than real time: tests that play long stretches raise them by this factor.
     double wallSpeedUp = 1;
+    float frameTime = 1.0f / 120; // each Step's frame
 
     void TearDown() override {
         engines.clear();
@@ -80,11 +82,27 @@ protected:
         EngineScope scope(*engines[peer]);
         return *GameManager::Instance;
     }
-    // One frame of 1/120 s on every engine, after the server's poll.
+    // A game whose player chose `typeGame` in the menu (which writes the weapon catalogue
+    // the ground guns' loads read); its match scene then connects and matches by itself.
+    Engine& OpenFromMenu(const std::string& typeGame, const std::string& name, int sizeRoom = 10) {
+        Engine& e = AddEngine();
+        e.LoadScene("MainMenu");
+        e.Frame(frameTime);
+        e.Frame(frameTime);
+        KeyValueStore& store = *e.Get<KeyValueStore>();
+        store.SetString("TypeGame", typeGame);
+        store.SetInt("SizeRoom", sizeRoom);
+        store.SetString("NamePlayer", name);
+        e.LoadScene(typeGame);
+        e.Frame(frameTime);
+        return e;
+    }
+    // One frame of `frameTime` on every engine still there, after the server's poll.
     void Step() {
         server->Poll(0);
         for (auto& e : engines)
-            e->Frame(1.0f / 120);
+            if (e) // a peer that left
+                e->Frame(frameTime);
         std::this_thread::sleep_for(std::chrono::microseconds(100));
     }
     void StepFor(int frames) {
@@ -99,6 +117,11 @@ protected:
         }
         return false;
     }
+    // The same for at most `seconds` of game time.
+    bool StepUntilSeconds(const std::function<bool()>& done, float seconds) {
+        return StepUntil(done, static_cast<int>(seconds / frameTime));
+    }
+    void StepSeconds(float seconds) { StepUntilSeconds([] { return false; }, seconds); }
 };
 
 } // namespace bf::test
