@@ -312,11 +312,6 @@ TEST(Bots, AnEmptyCandidateListSkipsTheRestOfTheFrame) {
     EXPECT_FLOAT_EQ(ai->timeFire, 0) << "the fight step never ran";
 }
 
-} // namespace
-} // namespace bf::test
-
-namespace bf::test {
-namespace {
 
 // What the automation driver's `objects` command reads of the zone and of a brain.
 TEST(Bots, TheDriverReadsTheZoneAndTheBrain) {

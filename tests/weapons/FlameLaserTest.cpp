@@ -140,11 +140,6 @@ TEST_F(FlameLaserTest, AutoFireFollowsTheAimLine) {
     EXPECT_EQ(emitter->shotsFired, shots) << "the shooting stopped";
 }
 
-} // namespace
-} // namespace bf::test
-
-namespace bf::test {
-namespace {
 
 using nlohmann::json;
 

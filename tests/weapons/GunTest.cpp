@@ -207,11 +207,6 @@ TEST_F(GunTest, OfflineStatsByStoredLevel) {
     EXPECT_FLOAT_EQ(Hold(0)->damage, 55);
 }
 
-} // namespace
-} // namespace bf::test
-
-namespace bf::test {
-namespace {
 
 // "SetupStatusGun" through the gun's own view in an offline room, mode by mode.
 struct GunReceiverTest : GunScene {
@@ -281,11 +276,6 @@ TEST_F(GunReceiverTest, UnknownAnimatorNamesFromPeersAreIgnored) {
     EXPECT_EQ(WeaponState(), "Character_Shotgun_Shoot");
 }
 
-} // namespace
-} // namespace bf::test
-
-namespace bf::test {
-namespace {
 
 // The HUD's own fire and reload buttons, pressed as a finger would; the entries of a gun
 // that is gone stay quiet.
@@ -314,11 +304,6 @@ TEST_F(GunTest, HudButtonsDriveTheGunInHand) {
     engine->StepFrames(1);
 }
 
-} // namespace
-} // namespace bf::test
-
-namespace bf::test {
-namespace {
 
 // Only the local player keeps a scope; in deathmatch it sees to 980.
 TEST_F(GunTest, ScopeCameraKeptOnlyForTheLocalPlayer) {
@@ -405,11 +390,6 @@ TEST_F(GunTest, TheAimButtonOfASniperSwitchesToItsScopeAndBack) {
     }
 }
 
-} // namespace
-} // namespace bf::test
-
-namespace bf::test {
-namespace {
 
 TEST_F(GunTest, ExportedFieldsReadTheGunInHand) {
     Gun* gun = Hold(0);

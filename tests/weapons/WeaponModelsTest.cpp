@@ -224,11 +224,6 @@ TEST_F(WeaponModelsTest, EveryNetworkTemplateOfTheGunsExists) {
         EXPECT_TRUE(missing.rfind("Guns/", 0) != 0 && missing.rfind("GunItem/", 0) != 0) << missing;
 }
 
-} // namespace
-} // namespace bf::test
-
-namespace bf::test {
-namespace {
 
 // The follower takes the target's position and rotation when they change, and leaves its
 // own alone while the target keeps still.
@@ -249,11 +244,6 @@ TEST_F(WeaponModelsTest, SyncAnimationFollowsItsTarget) {
     EXPECT_EQ(box->transform().position(), (Vector3{0, 1, 0}));
 }
 
-} // namespace
-} // namespace bf::test
-
-namespace bf::test {
-namespace {
 
 // In the standing character's hand, every muzzle and laser point lies outside the holder's
 // own capsule and hit boxes, so nothing a gun fires starts inside its shooter.
